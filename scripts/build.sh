@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ with all cores.
+# Configures and builds into build/ with all cores: the targets named, or everything.
+# Every caller configures build/ the same way, so one build's work serves the next.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -10,7 +10,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 scripts/deps.sh
-scripts/build.sh
+# The program and the report library it loads, nothing else: the tests are scripts/test.sh's.
+scripts/build.sh Kestrova Ralvik
 
 sample=$(scripts/user-sample.sh)
 

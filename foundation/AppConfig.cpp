@@ -89,9 +89,18 @@ void SetDefaults(TAppConfig& c, const QString& defaultFontName)
 
 }  // namespace
 
+bool DataSettingsDiffer(const TAppConfig& a, const TAppConfig& b)
+{
+    return a.DBPath != b.DBPath || a.Delimiter != b.Delimiter || a.CommentChar != b.CommentChar;
+}
+
 void LoadConfig(const QString& defaultFontName)
 {
-    TAppConfig& c = EnsureAppConfig();
+    LoadConfig(EnsureAppConfig(), defaultFontName);
+}
+
+void LoadConfig(TAppConfig& c, const QString& defaultFontName)
+{
     SetDefaults(c, defaultFontName);
     const QString constants = QStringLiteral("constants");
     const QString options = QStringLiteral("options");

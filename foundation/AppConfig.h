@@ -55,3 +55,10 @@ QString ConfigFileName();
 // Reads the 42 keys of tvk.ini into AppConfig. Errors are logged and shown, never raised.
 // defaultFontName is the default of "fontname" (the main window's font).
 void LoadConfig(const QString& defaultFontName = QStringLiteral("MS Sans Serif"));
+// The same read into another settings object (the settings dialog shows the file's values while
+// the run keeps its own until OK).
+void LoadConfig(TAppConfig& into, const QString& defaultFontName);
+
+// True when a and b differ in what the data files are read and written by: the database folder,
+// the delimiter or the comment character.
+bool DataSettingsDiffer(const TAppConfig& a, const TAppConfig& b);

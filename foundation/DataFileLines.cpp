@@ -5,8 +5,11 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <ctime>
 
 namespace DataFiles {
 
@@ -31,6 +34,86 @@ QString DelimiterProblem(const QString& delimiter)
     if (inside)
         return QStringLiteral("Разделитель полей \"%1\" встречается в записи чисел, дат или времени.").arg(delimiter) + refused;
     return QString();
+}
+
+EFileChanged::EFileChanged(const QString& path)
+    : Exception(QStringLiteral("The file %1 was changed by another program").arg(path)), Path(path)
+{
+}
+
+namespace {
+
+qint64 ClockNow()
+{
+    timespec t {};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Writes closer together than this may leave one modification time (coarse clocks, FAT's two
+// seconds): a stamp that close to its read cannot tell them apart, the lines must.
+constexpr qint64 StampGrain = qint64(2) * 1000000000;
+
+QString DelimiterName(const QString& d)
+{
+    if (d == QLatin1String(" ")) return QStringLiteral("(пробел)");
+    if (d == QLatin1String("\t")) return QStringLiteral("(табуляция)");
+    return QStringLiteral("«%1»").arg(d);
+}
+
+}  // namespace
+
+FileVersion VersionNow(const QString& path)
+{
+    FileVersion v;
+    v.Known = true;
+    v.ReadAt = ClockNow();
+    v.Stamp = TFileStamp::Of(path);
+    return v;
+}
+
+bool StillAsRead(const QString& path, const FileVersion& version)
+{
+    if (!version.Known) return true;
+    const TFileStamp now = TFileStamp::Of(path);
+    // Gone (or no file at all): nothing another program wrote stands to be lost, and the writer
+    // says what it must. Made since a read that found none: the other program's file would go.
+    if (!now.Exists) return true;
+    if (!version.Stamp.Exists) return false;
+    if (now == version.Stamp && now.Modified < version.ReadAt - StampGrain) return true;
+    Frame::FileBytes file;
+    if (!file.Open(path)) return false;
+    LineHash hash;
+    file.Lines([&](const char* line, qsizetype size, qsizetype) {
+        hash.Add(line, size);
+        return true;
+    });
+    return hash.Value() == version.Hash;
+}
+
+Dialogs::Answer AskAboutChangedFile(const QString& path)
+{
+    return Dialogs::Ask(QStringLiteral("Файл %1 изменила другая программа после того, как это окно его прочитало.\n"
+                                       "Да — записать изменения этого окна поверх, Нет — отказаться от них и прочитать "
+                                       "файл заново, Отмена — пока ничего не записывать.")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
+void Frame::WriteVersioned(const QString& path, const QByteArray& bytes, FileVersion* version)
+{
+    if (version && !StillAsRead(path, *version)) throw EFileChanged(path);
+    const qint64 before = ClockNow();
+    Frame::WriteBytesAtomic(path, bytes.constData(), bytes.size());
+    if (!version) return;
+    LineHash hash;
+    Frame::ForEachLine(bytes.constData(), bytes.size(), [&](const char* line, qsizetype size, qsizetype) {
+        hash.Add(line, size);
+        return true;
+    });
+    version->Known = true;
+    version->ReadAt = before;
+    version->Stamp = TFileStamp::Of(path);
+    version->Hash = hash.Value();
 }
 
 namespace Frame {
@@ -102,16 +185,29 @@ bool ReadKey(const Converter& conv, const char* s, qsizetype n, int32_t& id)
     }
 }
 
-QString Joined(std::initializer_list<QString> fields)
+QString Joined(std::initializer_list<QString> fields, const QStringList& names)
 {
-    const QString& d = EnsureAppConfig().Delimiter;
+    const TAppConfig& c = EnsureAppConfig();
+    const QString& d = c.Delimiter;
+    const QString comment = c.CommentChar.isEmpty() ? QStringLiteral("#") : c.CommentChar;
+    const QString* field = fields.begin();
+    auto refuse = [&](qsizetype at, const QString& what) {
+        const QString record = fields.size() > 1 ? QStringLiteral("%1 («%2»)").arg(field[0], field[1]) : field[0];
+        throw EInOutError(QStringLiteral("Запись %1 нельзя записать: поле «%2» %3. Файл не изменён.")
+                              .arg(record, names.value(at), what));
+    };
     QString line;
-    bool first = true;
-    for (const QString& f : fields) {
-        if (!first) line += d;
-        first = false;
+    for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
+        const QString& f = field[i];
+        // Read back, such a field would be split, or end its line.
+        if (!d.isEmpty() && f.contains(d)) refuse(i, QStringLiteral("содержит разделитель полей ") + DelimiterName(d));
+        if (f.contains(QLatin1Char('\n'))) refuse(i, QStringLiteral("содержит перевод строки"));
+        if (i > 0) line += d;
         line += f;
     }
+    // Such a line would be skipped as a comment or as one without its first field.
+    if (line.isEmpty() || line.startsWith(comment) || line.startsWith(d))
+        refuse(0, QStringLiteral("пусто или начинается с символа комментария «%1»").arg(comment));
     return line;
 }
 

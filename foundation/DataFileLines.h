@@ -3,16 +3,34 @@
 #pragma once
 
 #include "DefFun.h"
+#include "Dialogs.h"
 #include "Exceptions.h"
 #include "RegionalBytes.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+
+// What tells one version of a file from another: device, inode, size, and the modification and
+// status-change times to the nanosecond. A file replaced by a rename gets a new inode; one
+// rewritten in place a new time, whatever its size.
+struct TFileStamp {
+    bool Exists = false;  // a regular file
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    qint64 Size = 0;
+    qint64 Modified = 0;  // nanoseconds
+    qint64 Changed = 0;
+
+    // One stat of the path (symlinks followed).
+    static TFileStamp Of(const QString& path);
+    bool operator==(const TFileStamp&) const = default;
+};
 
 namespace DataFiles {
 
@@ -37,6 +55,67 @@ bool CheckDelimiter();
 // The warning for an empty or longer delimiter.
 extern const QString DelimiterWarning;
 
+// A hash of lines in their order, each without its line end, to tell one content from another.
+class LineHash {
+public:
+    void Add(const char* line, qsizetype size)
+    {
+        h_ = qHashBits(line, size_t(size), h_ * 0x9E3779B97F4A7C15ull + quint64(size) + 1);
+    }
+    quint64 Value() const { return h_; }
+
+private:
+    quint64 h_ = 0;
+};
+
+// What a window read of its file, so that its save can tell whether another program changed the
+// file since. Known is false when nothing is known (nothing read yet, or the user chose to write
+// over): a save then checks nothing.
+struct FileVersion {
+    bool Known = false;
+    TFileStamp Stamp;   // at the read (Exists false: the file was missing)
+    qint64 ReadAt = 0;  // the clock before the stamp was taken, nanoseconds
+    quint64 Hash = 0;   // LineHash of the lines read (of the measurements file: the research's lines)
+};
+
+// A save that found its file changed by another program since the window read it; nothing written.
+class EFileChanged : public Exception {
+public:
+    explicit EFileChanged(const QString& path);
+    QString Path;
+};
+
+// The file's stamp now and the clock before it, the start of a version a reader then hashes.
+FileVersion VersionNow(const QString& path);
+// True when the file at path is still the version read: the same stamp, unless the stamp is too
+// close to the read for the clock to tell two writes apart; then, and when the stamp differs,
+// the same lines. True for an unknown version and for a file that is not there now.
+bool StillAsRead(const QString& path, const FileVersion& version);
+
+// The question of a save whose file another program changed: write over («Да»), drop this
+// window's change and read the file afresh («Нет»), or do nothing now («Отмена»).
+Dialogs::Answer AskAboutChangedFile(const QString& path);
+enum class SaveOutcome { Saved, Dropped, Kept };
+// Runs save(version); when it finds the file changed elsewhere, asks: «Да» saves again without
+// the check, «Нет» gives Dropped (the caller reads the file afresh), «Отмена» Kept. Other errors
+// go to the caller.
+template <class F>
+SaveOutcome SaveUnlessChangedElsewhere(const QString& path, FileVersion& version, F&& save)
+{
+    for (;;) {
+        try {
+            save(&version);
+            return SaveOutcome::Saved;
+        } catch (const EFileChanged&) {
+        }
+        switch (AskAboutChangedFile(path)) {
+        case Dialogs::Answer::Yes: version.Known = false; break;
+        case Dialogs::Answer::No: return SaveOutcome::Dropped;
+        case Dialogs::Answer::Cancel: return SaveOutcome::Kept;
+        }
+    }
+}
+
 // How a load ended. Complete is false when a conversion that the layout does not guard
 // stopped it: the list holds the records read before it and, last, the stopping line's record,
 // filled only up to the failing field; the file must not be written back.
@@ -47,6 +126,8 @@ struct LoadResult {
     // Record lines of a table file whose identifier is not an integer (reported, kept with ID 0):
     // such a file is not read whole either, as writing it back would lose the identifiers.
     int BadKeys = 0;
+    // The file as read: its stamp and the hash of all its lines.
+    FileVersion Version;
 };
 
 // Readers that return a LoadResult report a refused delimiter as an incomplete load; the
@@ -165,8 +246,11 @@ void WriteBytesAtomic(const QString& path, const char* data, qsizetype size);
 // The frame every loader shares: the delimiter check, the skip rule, and a conversion that
 // is not guarded stopping the load with its message.
 // onLine(line, lengthWithEnd, skipped) sees every line before perLine does.
+// hashLines: the version's hash is taken over every line (a reader that hashes only some lines
+// of its own sets it itself).
 template <class F, class L = void (*)(const char*, qsizetype, bool)>
-LoadResult LoadFile(const QString& path, F&& perLine, L&& onLine = [](const char*, qsizetype, bool) {})
+LoadResult LoadFile(const QString& path, F&& perLine, L&& onLine = [](const char*, qsizetype, bool) {},
+                    bool hashLines = true)
 {
     LoadResult result;
     const Layout layout;
@@ -175,10 +259,13 @@ LoadResult LoadFile(const QString& path, F&& perLine, L&& onLine = [](const char
         result.Error = layout.Problem;
         return result;
     }
+    result.Version = VersionNow(path);
     FileBytes file;
     if (!file.Open(path)) return result;
     const Converter conv;
+    LineHash hash;
     file.Lines([&](const char* line, qsizetype size, qsizetype full) {
+        if (hashLines) hash.Add(line, size);
         const bool skipped = layout.Skipped(line, size);
         onLine(line, full, skipped);
         if (skipped) return true;
@@ -191,6 +278,7 @@ LoadResult LoadFile(const QString& path, F&& perLine, L&& onLine = [](const char
         }
         return true;
     });
+    result.Version.Hash = hash.Value();
     return result;
 }
 
@@ -247,18 +335,29 @@ LoadResult LoadTable(const QString& path, List& list, Fill&& fill)
     });
 }
 
-// A table file rewritten whole from the list's records, from the index first on.
+// Writes the bytes over path as WriteBytesAtomic does. With a version: first EFileChanged when
+// the file is no longer that version, afterwards the version written.
+void WriteVersioned(const QString& path, const QByteArray& bytes, FileVersion* version);
+
+// A table file rewritten whole from the list's records, from the index first on; with a version
+// as WriteVersioned. Every line is built before anything is written.
 template <class List, class LineOf>
-void SaveTable(const QString& path, const List& list, int first, LineOf&& lineOf)
+void SaveTable(const QString& path, const List& list, int first, LineOf&& lineOf, FileVersion* version = nullptr)
 {
     UsableLayout();
-    QStringList lines;
-    for (int i = first; i < list.Count(); ++i) lines.append(lineOf(list.Items(i)));
-    WriteLinesAtomic(path, lines);
+    QByteArray bytes;
+    for (int i = first; i < list.Count(); ++i) {
+        bytes += AnsiCodec::Encode(lineOf(list.Items(i)));
+        bytes += "\r\n";
+    }
+    WriteVersioned(path, bytes, version);
 }
 
-// The fields joined by the delimiter of the settings: a line of a table file.
-QString Joined(std::initializer_list<QString> fields);
+// The fields joined by the delimiter of the settings: a line of a data file. names gives each
+// field's name. A line that would not read back as these fields (a field holding the delimiter
+// or a line feed, a line that would be skipped as a comment or for its empty first field) is
+// refused with EInOutError naming the record (fields 1 and 2) and the field.
+QString Joined(std::initializer_list<QString> fields, const QStringList& names);
 
 // A lookup's walk over the record lines of a file; false (and nothing walked) when it is missing.
 template <class F>

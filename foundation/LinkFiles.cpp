@@ -73,8 +73,11 @@ LoadResult LoadLinksSilently(const QString& path, TOCoordinates& list)
 
 QString LinkLine(const OCoordinates::TUnits& p)
 {
+    static const QStringList names{QStringLiteral("Уровень"), QStringLiteral("Код объекта"), QStringLiteral("X"),
+                                   QStringLiteral("Y")};
     return Joined({Regional::IntToStr(p.Level), Regional::IntToStr(p.PlaceID), Regional::IntToStr(p.X),
-                   Regional::IntToStr(p.Y)});
+                   Regional::IntToStr(p.Y)},
+                  names);
 }
 
 void SaveLinks(const QString& path, const TOCoordinates& list)
@@ -82,7 +85,7 @@ void SaveLinks(const QString& path, const TOCoordinates& list)
     SaveTable(path, list, 0, LinkLine);
 }
 
-void SaveLinks(const QString& path, const TOCoordinates& list, LinksLayout& layout)
+void SaveLinks(const QString& path, const TOCoordinates& list, LinksLayout& layout, FileVersion* version)
 {
     UsableLayout();
     if (layout.Origin.size() != list.Count()) throw EInOutError(QStringLiteral("Link points and their lines disagree"));
@@ -109,7 +112,7 @@ void SaveLinks(const QString& path, const TOCoordinates& list, LinksLayout& layo
     }
     for (int i = 0; i < list.Count(); ++i)
         if (layout.Origin[i] == LinksLayout::NewPoint) point(i);
-    WriteBytesAtomic(path, bytes.constData(), bytes.size());
+    WriteVersioned(path, bytes, version);
     layout = std::move(written);
 }
 

@@ -30,7 +30,8 @@ struct LinksLayout {
 LoadResult LoadLinks(const QString& path, TOCoordinates& list, LinksLayout& layout);
 // Rewrites the file in the order of layout: kept lines byte for byte (a last line without its
 // end gets CR LF), each point at the place of its line (a deleted point's place goes), then the
-// new points in list order. On success layout describes the file written.
-void SaveLinks(const QString& path, const TOCoordinates& list, LinksLayout& layout);
+// new points in list order. On success layout describes the file written. With a version as
+// WriteVersioned.
+void SaveLinks(const QString& path, const TOCoordinates& list, LinksLayout& layout, FileVersion* version = nullptr);
 
 }  // namespace DataFiles

@@ -108,14 +108,21 @@ int ResearchOf(const Layout& layout, const Converter& conv, const char* line, qs
 
 LoadResult LoadMeasurements(const QString& path, int researchID, TOResearches& list)
 {
-    return LoadFile(path, [&](const Layout& layout, const Converter& conv, const char* line, qsizetype size, LoadResult& result) {
-        if (ResearchOf(layout, conv, line, size) != researchID) return;
-        list.Add();
-        ++result.Records;
-        OResearches::TUnits& m = list.Items(list.Count() - 1);
-        m.Ref1 = researchID;
-        FillMeasurement(m, list, layout, conv, line, size, false);
-    });
+    LineHash mine;
+    LoadResult result = LoadFile(
+        path,
+        [&](const Layout& layout, const Converter& conv, const char* line, qsizetype size, LoadResult& result) {
+            if (ResearchOf(layout, conv, line, size) != researchID) return;
+            mine.Add(line, size);
+            list.Add();
+            ++result.Records;
+            OResearches::TUnits& m = list.Items(list.Count() - 1);
+            m.Ref1 = researchID;
+            FillMeasurement(m, list, layout, conv, line, size, false);
+        },
+        [](const char*, qsizetype, bool) {}, false);
+    result.Version.Hash = mine.Value();
+    return result;
 }
 
 LoadResult LoadAllMeasurements(const QString& path, TOResearches& list)
@@ -135,7 +142,7 @@ QString MeasurementLine(const OResearches::TUnits& m)
     return Decode(out.Data(), out.Size() - 2);
 }
 
-void SaveMeasurements(const QString& path, int researchID, const TOResearches& list)
+void SaveMeasurements(const QString& path, int researchID, const TOResearches& list, FileVersion* version)
 {
     const Layout layout = UsableLayout();
     const Converter conv;
@@ -145,6 +152,7 @@ void SaveMeasurements(const QString& path, int researchID, const TOResearches& l
     for (int i = 1; i < list.Count(); ++i) AppendMeasurement(tail, list.Items(i), layout, conv);
 
     ByteSink out;
+    LineHash theirs;  // the research's lines as the file holds them now
     {
         FileBytes file;
         if (file.Open(path)) {
@@ -156,7 +164,10 @@ void SaveMeasurements(const QString& path, int researchID, const TOResearches& l
                     fields.Skip(1);
                     qsizetype s, n;
                     fields.Next(s, n);
-                    if (conv.TryInt(line + s, n, id) && id == researchID) return true;
+                    if (conv.TryInt(line + s, n, id) && id == researchID) {
+                        theirs.Add(line, size);
+                        return true;
+                    }
                 }
                 // Every other line goes over as it stands, bad ones included.
                 out.Append(line, size_t(full));
@@ -166,8 +177,17 @@ void SaveMeasurements(const QString& path, int researchID, const TOResearches& l
             });
         }
     }
+    if (version && version->Known && theirs.Value() != version->Hash) throw EFileChanged(path);
     out.Append(tail.Data(), size_t(tail.Size()));
     WriteBytesAtomic(path, out.Data(), out.Size());
+    if (!version) return;
+    LineHash written;
+    ForEachLine(tail.Data(), tail.Size(), [&](const char* line, qsizetype size, qsizetype) {
+        written.Add(line, size);
+        return true;
+    });
+    version->Known = true;
+    version->Hash = written.Value();
 }
 
 QList<MeasurementTexts> FormatMeasurements(const TOResearches& list)

@@ -16,11 +16,14 @@ namespace DataFiles {
 
 // ksMesurements.txt: the lines of one research (field 2 decides; other lines are not converted),
 // appended to list with MaxID raised within the research. A conversion error stops the load.
+// The result's version hashes the research's lines only: what the window read is those.
 LoadResult LoadMeasurements(const QString& path, int researchID, TOResearches& list);
 QString MeasurementLine(const OResearches::TUnits& m);
 // Rewrites the file once: every line not of researchID kept byte for byte and in order
 // (only field 2 is parsed to decide), then records 1 .. Count-1 of list. Creates a missing file.
-void SaveMeasurements(const QString& path, int researchID, const TOResearches& list);
+// With a version: EFileChanged, nothing written, when the research's lines are no longer those
+// read; afterwards the version holds the lines written. Lines of other researches may change freely.
+void SaveMeasurements(const QString& path, int researchID, const TOResearches& list, FileVersion* version = nullptr);
 // The date, time and value texts of records 1 .. Count-1, in the forms the file holds them
 // (the regional short date, long time and general number), entry i-1 for record i.
 struct MeasurementTexts {

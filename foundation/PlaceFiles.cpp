@@ -4,6 +4,8 @@
 #include "DataFileLines.h"
 #include "Exceptions.h"
 
+#include <QSet>
+
 namespace DataFiles {
 
 using namespace Frame;
@@ -61,6 +63,47 @@ QList<int> PlaceIndex::IDs() const
     ids.reserve(lines_.size());
     for (const Line& l : lines_) ids.append(l.ID);
     return ids;
+}
+
+int HighestReferencedPlace(const QString& folder, int level)
+{
+    const bool regions = level == 0;
+    // The integers of the fields asked for, or false when one of them does not convert.
+    auto ints = [](const Layout& layout, const Converter& conv, const char* line, qsizetype size,
+                   std::initializer_list<std::pair<int, int*>> wanted) {
+        FieldCursor<char> fields = layout.Fields(line, size);
+        int at = 1;
+        for (const auto& [field, value] : wanted) {
+            fields.Skip(field - at);
+            qsizetype s, n;
+            fields.Next(s, n);
+            at = field + 1;
+            if (!conv.TryInt(line + s, n, *value)) return false;
+        }
+        return true;
+    };
+    QSet<int> researches;
+    ForEachRecord(folder + QLatin1Char('/') + ResearchRegisterFile,
+                  [&](const Layout& layout, const Converter& conv, const char* line, qsizetype size) {
+                      int id = 0, researchLevel = 0;
+                      if (ints(layout, conv, line, size, {{1, &id}, {3, &researchLevel}}) && (researchLevel == 0) == regions)
+                          researches.insert(id);
+                  });
+    int highest = 0;
+    if (!researches.isEmpty())
+        ForEachRecord(folder + QLatin1Char('/') + MeasurementsFile,
+                      [&](const Layout& layout, const Converter& conv, const char* line, qsizetype size) {
+                          int research = 0, place = 0;
+                          if (ints(layout, conv, line, size, {{2, &research}, {3, &place}}) && researches.contains(research))
+                              highest = std::max(highest, place);
+                      });
+    ForEachRecord(folder + QLatin1Char('/') + LinksToMapFile,
+                  [&](const Layout& layout, const Converter& conv, const char* line, qsizetype size) {
+                      int linkLevel = 0, place = 0;
+                      if (ints(layout, conv, line, size, {{1, &linkLevel}, {2, &place}}) && (linkLevel == 0) == regions)
+                          highest = std::max(highest, place);
+                  });
+    return highest;
 }
 
 QList<QPair<int, QString>> ReadPlaceNames(const QString& path)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace DataFiles {
 
 // The capital (field 3, unconverted) of every record line of a regions file, in file order.
@@ -41,6 +43,11 @@ private:
 };
 // Reads the file once; a missing file gives an index without lines.
 PlaceIndex ReadPlaces(const QString& path);
+
+// The highest place ID of a level (0 regions, any other federal districts) that the folder's data
+// still refer to: field 3 of a measurement of a research of that level in the register, and field
+// 2 of a link point of that level. Lines whose fields do not convert are passed over; 0 for none.
+int HighestReferencedPlace(const QString& folder, int level);
 
 // Identifier and name (fields 1 and 2) of every record line of a regions or districts file;
 // a field 1 that is not an integer takes the key-field error path and gives ID 0.

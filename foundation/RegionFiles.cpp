@@ -27,23 +27,29 @@ LoadResult LoadFederalParts(const QString& path, TORegions& list)
 
 QString RegionLine(const ORegions::TUnits& r)
 {
+    static const QStringList names{QStringLiteral("Код"),       QStringLiteral("Наименование"), QStringLiteral("Столица"),
+                                   QStringLiteral("Код МВД"),   QStringLiteral("Код МСХ"),      QStringLiteral("Код букв."),
+                                   QStringLiteral("Код лат."), QStringLiteral("Код цифр.-букв.")};
     return Joined({Regional::IntToStr(r.ID), r.Name, r.Capital, r.CodeMVD, r.CodeMSH, r.CodeAlpha, r.CodeLatin,
-                   r.CodeAlphaNum});
+                   r.CodeAlphaNum},
+                  names);
 }
 
 QString FederalPartLine(const ORegions::TUnits& r)
 {
-    return Joined({Regional::IntToStr(r.ID), r.Name, r.Capital, r.CodeMSH});
+    static const QStringList names{QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("Центр"),
+                                   QStringLiteral("Код МСХ")};
+    return Joined({Regional::IntToStr(r.ID), r.Name, r.Capital, r.CodeMSH}, names);
 }
 
-void SaveRegions(const QString& path, const TORegions& list)
+void SaveRegions(const QString& path, const TORegions& list, FileVersion* version)
 {
-    SaveTable(path, list, 1, RegionLine);
+    SaveTable(path, list, 1, RegionLine, version);
 }
 
-void SaveFederalParts(const QString& path, const TORegions& list)
+void SaveFederalParts(const QString& path, const TORegions& list, FileVersion* version)
 {
-    SaveTable(path, list, 1, FederalPartLine);
+    SaveTable(path, list, 1, FederalPartLine, version);
 }
 
 }  // namespace DataFiles

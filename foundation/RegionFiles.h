@@ -12,8 +12,8 @@ LoadResult LoadRegions(const QString& path, TORegions& list);
 LoadResult LoadFederalParts(const QString& path, TORegions& list);
 QString RegionLine(const ORegions::TUnits& r);
 QString FederalPartLine(const ORegions::TUnits& r);
-// Rewrite records 1 .. Count-1 (item 0 is the placeholder).
-void SaveRegions(const QString& path, const TORegions& list);
-void SaveFederalParts(const QString& path, const TORegions& list);
+// Rewrite records 1 .. Count-1 (item 0 is the placeholder); with a version as WriteVersioned.
+void SaveRegions(const QString& path, const TORegions& list, FileVersion* version = nullptr);
+void SaveFederalParts(const QString& path, const TORegions& list, FileVersion* version = nullptr);
 
 }  // namespace DataFiles

@@ -18,12 +18,14 @@ LoadResult LoadResearches(const QString& path, TOResearches& list)
 
 QString ResearchLine(const OResearches::TUnits& r)
 {
-    return Joined({Regional::IntToStr(r.ID), r.Name, Regional::IntToStr(r.Ref1), Regional::IntToStr(r.Ref2)});
+    static const QStringList names{QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("Уровень"),
+                                   QStringLiteral("Вид")};
+    return Joined({Regional::IntToStr(r.ID), r.Name, Regional::IntToStr(r.Ref1), Regional::IntToStr(r.Ref2)}, names);
 }
 
-void SaveResearches(const QString& path, const TOResearches& list)
+void SaveResearches(const QString& path, const TOResearches& list, FileVersion* version)
 {
-    SaveTable(path, list, 1, ResearchLine);
+    SaveTable(path, list, 1, ResearchLine, version);
 }
 
 }  // namespace DataFiles

@@ -142,7 +142,13 @@ bool TfrmGraphForm1::FormClose()
     DeActivateMenu();
     if (!Points->Modified || !editable_) return true;
     switch (Dialogs::Ask(QStringLiteral("Сохранить изменения привязки?"))) {
-    case Dialogs::Answer::Yes: return ToolButton3Click();
+    case Dialogs::Answer::Yes:
+        if (ToolButton3Click()) return true;
+        // A save that failed (its error box has said why) is no dead end: the points may go.
+        if (!saveFailed_ || !Dialogs::Confirm(QStringLiteral("Изменения привязки не сохранены. Закрыть окно без них?")))
+            return false;
+        Points->Modified = false;
+        return true;
     case Dialogs::Answer::No: return true;
     case Dialogs::Answer::Cancel: break;
     }
@@ -182,8 +188,9 @@ void TfrmGraphForm1::FillCoordinates()
     if (!DataFiles::DelimiterUsable()) return;
     links_ = DataFiles::LinksLayout();
     links_.Origin = QList<int>(Points->Count(), DataFiles::LinksLayout::NewPoint);
-    const DataFiles::LoadResult result =
-        DataFiles::LoadLinks(DataFiles::PathOf(DataFiles::LinksToMapFile), *Points, links_);
+    linksPath_ = DataFiles::PathOf(DataFiles::LinksToMapFile);
+    const DataFiles::LoadResult result = DataFiles::LoadLinks(linksPath_, *Points, links_);
+    linksVersion_ = result.Version;
     Points->Modified = false;
     SetEditable(result.Complete);
 }
@@ -306,13 +313,28 @@ void TfrmGraphForm1::ToolButton2Click()
 
 bool TfrmGraphForm1::ToolButton3Click()
 {
-    if (!editable_ || !DataFiles::CheckDelimiter()) return false;
+    saveFailed_ = false;
+    if (!editable_) return false;
+    saveFailed_ = true;
+    if (!DataFiles::CheckDelimiter()) return false;
+    DataFiles::SaveOutcome outcome;
     try {
-        DataFiles::SaveLinks(DataFiles::PathOf(DataFiles::LinksToMapFile), *Points, links_);
+        outcome = DataFiles::SaveUnlessChangedElsewhere(linksPath_, linksVersion_, [this](DataFiles::FileVersion* version) {
+            DataFiles::SaveLinks(linksPath_, *Points, links_, version);
+        });
     } catch (const std::exception& e) {
         // The old file is intact and the points stay unsaved, so the next save tries again.
         DataFiles::ReportSaveError(ExceptionMessage(e));
         return false;
+    }
+    saveFailed_ = false;
+    if (outcome == DataFiles::SaveOutcome::Kept) return false;
+    if (outcome == DataFiles::SaveOutcome::Dropped) {
+        // The other program's points stand: the window shows them.
+        ClearMap();
+        Points->Clear();
+        FillCoordinates();
+        FillSelected();
     }
     Points->Modified = false;
     return true;

@@ -63,7 +63,8 @@ public slots:
     void ComboBox1Change();
     void SpeedButton1Click();
     void ToolButton2Click();
-    // True when the file was written; a failure is shown and the points stay unsaved.
+    // True when the file was written, or when the user dropped the points for the file another
+    // program changed meanwhile (read afresh then); a failure is shown and the points stay unsaved.
     bool ToolButton3Click();
 
 private:
@@ -78,6 +79,9 @@ private:
     // point, each in its place: a point read keeps its line's place (a deleted one leaves it),
     // a new point goes at the end.
     DataFiles::LinksLayout links_;
+    QString linksPath_;  // the links file read, the one the save writes
+    DataFiles::FileVersion linksVersion_;  // what was read, or last written
+    bool saveFailed_ = false;  // the last save ended in an error (not by the user's choice)
     // Fills kept inside the white areas of the map as loaded.
     TConfinedFill areas_;
     bool editable_ = false;

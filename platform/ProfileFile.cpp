@@ -236,6 +236,11 @@ bool Apply(Document& doc, const QString& section, const QString& key, const QStr
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
+QString TIniFile::ValueAsRead(const QString& written)
+{
+    return StoredValue(Cleaned(written));
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const Document doc = ReadDocument(fileName_);

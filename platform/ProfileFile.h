@@ -33,6 +33,10 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteFloat(const QString& section, const QString& key, double value);
 
+    // What a read gives back of a value written: trimmed, enclosing quotes dropped, line breaks
+    // as the writer turns them, cut to 2047 characters.
+    static QString ValueAsRead(const QString& written);
+
     struct Entry {
         QString Section, Key, Value;
     };

@@ -227,11 +227,12 @@ void TfrmEditStUnit41::PreFillRec(int ResearchID)
 {
     this->ResearchID = ResearchID;
     MesList->Add();
+    path_ = DataFiles::PathOf(DataFiles::MeasurementsFile);
     loadedWhole_ = DataFiles::CheckDelimiter();
     if (loadedWhole_) {
-        const DataFiles::LoadResult r =
-            DataFiles::LoadMeasurements(DataFiles::PathOf(DataFiles::MeasurementsFile), ResearchID, *MesList);
+        const DataFiles::LoadResult r = DataFiles::LoadMeasurements(path_, ResearchID, *MesList);
         if (!r.Complete) throw EConvertError(r.Error);
+        version_ = r.Version;
         // One reading of the reference file names every measurement.
         if (MesList->Count() > 1) {
             const QString file = Level() == 0 ? DataFiles::RegionsFile : DataFiles::FederalPartsFile;
@@ -289,11 +290,22 @@ bool TfrmEditStUnit41::SaveRecs()
 {
     if (!loadedWhole_ || !DataFiles::CheckDelimiter()) return false;
     const int level = Level(), kind = Kind();
+    DataFiles::SaveOutcome outcome;
     try {
-        DataFiles::SaveMeasurements(DataFiles::PathOf(DataFiles::MeasurementsFile), ResearchID, *MesList);
+        outcome = DataFiles::SaveUnlessChangedElsewhere(path_, version_, [this](DataFiles::FileVersion* version) {
+            DataFiles::SaveMeasurements(path_, ResearchID, *MesList, version);
+        });
     } catch (const std::exception& e) {
         // The old file is as it was and the list stays modified, so OK can try again.
         DataFiles::ReportSaveError(ExceptionMessage(e));
+        return false;
+    }
+    if (outcome == DataFiles::SaveOutcome::Kept) return false;
+    if (outcome == DataFiles::SaveOutcome::Dropped) {
+        // The other program's lines stand; the window shows them and stays open.
+        delete MesList;
+        MesList = new TOResearches(this);
+        PreFillRec(ResearchID);
         return false;
     }
     MesList->Modified = false;

@@ -2,6 +2,7 @@
 // grid, edited through the measurement dialog and written to ksMesurements.txt on OK.
 #pragma once
 
+#include "DataFiles.h"
 #include "OResearches.h"
 #include "StringGrid.h"
 #include "TableGrid.h"
@@ -54,8 +55,10 @@ public:
     void PreFillRec(int ResearchID);
     // MesList into the grid; the edit commands by whether there are measurements.
     void FillRec();
-    // Writes the research's measurements; true when written. A failure is logged and shown,
-    // the old file stays as it was and MesList stays modified.
+    // Writes the research's measurements to the file they were read from; true when written. A
+    // failure is logged and shown, the old file stays as it was and MesList stays modified. When
+    // another program changed the research's lines since, the user chooses: write over, read
+    // them afresh (the change dropped, false), or keep the change for now (false).
     bool SaveRecs();
 
     void SetGridParams();
@@ -98,6 +101,8 @@ private:
     void EditMeasurement(bool isNew, int row);
 
     TResearchChoice* choice_;
+    QString path_;  // the measurements file the lines were read from
+    DataFiles::FileVersion version_;  // the research's lines as read, or last written
     // False while the file could not be read (an unusable delimiter): nothing is changed or written.
     bool loadedWhole_ = true;
     // The row heights were measured for the grid as it is (texts, widths, row height).

@@ -68,7 +68,7 @@ int TfrmTableForm2::NewRecordID()
     // Measurements left behind by a deleted research keep its ID, which MaxID may no longer
     // cover after a reload: the new research takes an ID above them too.
     return std::max(ResearchList->MaxID,
-                    DataFiles::HighestMeasuredResearch(DataFiles::PathOf(DataFiles::MeasurementsFile))) + 1;
+                    DataFiles::HighestMeasuredResearch(FolderFile(DataFiles::MeasurementsFile))) + 1;
 }
 
 bool TfrmTableForm2::KeptAfterCancel(TfrmEditForm2& dialog, OResearches::TUnits& r)

@@ -295,8 +295,10 @@ void TfrmConnect::BuildPages()
 
 void TfrmConnect::FormCreate()
 {
-    // What the file holds now: changes in memory since the last write are dropped.
-    LoadConfig(DefaultFontName(parentWidget()));
+    // What the file holds now, for editing; the run keeps its own settings until OK, so the
+    // windows' files are never read by others than those they were read with.
+    TAppConfig fromFile = *AppConfig;
+    LoadConfig(fromFile, DefaultFontName(parentWidget()));
 
     // By family name alone: a family that several foundries make is listed once.
     QStringList fonts;
@@ -311,7 +313,7 @@ void TfrmConnect::FormCreate()
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     ComboBox2->addItems(fonts);
 
-    ShowConfig(*AppConfig);
+    ShowConfig(fromFile);
 }
 
 void TfrmConnect::ShowConfig(const TAppConfig& c)
@@ -360,9 +362,13 @@ bool TfrmConnect::TakeConfig(TAppConfig& c, QString& delimiterText)
             return false;
         }
 
+    // Each number and text as the next read of the file gives it back, so the run and the file agree.
+    for (double* value : {&taxRate, &rotateAngle}) Regional::TryStrToFloat(Regional::FloatToStr(*value), *value);
+    const auto asRead = &TIniFile::ValueAsRead;
     // A blank cannot be stored (a value loses its blanks): it goes in as the word.
     delimiterText = ComboBox3->currentText();
     if (delimiterText == QLatin1String(" ")) delimiterText = QStringLiteral("Space");
+    delimiterText = asRead(delimiterText);
     const QString problem = DataFiles::DelimiterProblem(DelimiterOf(delimiterText));
     if (!problem.isEmpty()) {
         Dialogs::Warning(problem);
@@ -376,8 +382,8 @@ bool TfrmConnect::TakeConfig(TAppConfig& c, QString& delimiterText)
     c.Delimiter = DelimiterOf(delimiterText);
     quint32* colors[11] = {&c.Bgc1, &c.Bgc2, &c.Bgc3, &c.Bgc4, &c.Bgc5, &c.Bgc6, &c.Bgc7, &c.Fc1, &c.Fc2, &c.Bgc8, &c.Bgc9};
     for (int i = 0; i < 11; ++i) *colors[i] = ColorBoxes[i]->Selected();
-    c.DBPath = Edit1->text();
-    c.MapFile = Edit4->text();
+    c.DBPath = asRead(Edit1->text());
+    c.MapFile = asRead(Edit4->text());
     const std::pair<QCheckBox*, bool*> checks[] = {
         {CheckBox3, &c.VLines},       {CheckBox4, &c.GLines},        {CheckBox1, &c.WordWrap},
         {CheckBox6, &c.ReplaceValues}, {CheckBox8, &c.SaveBlankRows}, {CheckBox7, &c.LinesColor},
@@ -398,7 +404,7 @@ bool TfrmConnect::TakeConfig(TAppConfig& c, QString& delimiterText)
     c.Scale = SpinEdit9->Value();
     c.AutoSum = RadioButton1->isChecked();
     c.DetLevel = uint8_t(ComboBox1->currentIndex() + 1);
-    c.FontName = ComboBox2->currentText();
+    c.FontName = asRead(ComboBox2->currentText());
     return true;
 }
 
@@ -407,7 +413,9 @@ void TfrmConnect::Button1Click()
     TAppConfig c = *AppConfig;
     QString delimiterText;
     if (!TakeConfig(c, delimiterText)) return;
-    if (c.DBPath != AppConfig->DBPath && DatabaseChanging && !DatabaseChanging()) return;
+    // Against what the run's windows read by, not against the file: another copy of the program
+    // may have changed the file meanwhile.
+    if (DataSettingsDiffer(c, *AppConfig) && DatabaseChanging && !DatabaseChanging()) return;
 
     const QString server = QStringLiteral("server"), colors = QStringLiteral("colors"),
                   options = QStringLiteral("options"), tables = QStringLiteral("tables"),

@@ -72,8 +72,9 @@ public:
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* CheckBox5 = nullptr;
 
-    // Run by OK before a new database folder is stored; false keeps the dialog open and
-    // stores nothing (the caller has said why).
+    // Run by OK before a new database folder, delimiter or comment character is stored, while the
+    // run still holds the old ones; false keeps the dialog open and stores nothing (the caller has
+    // said why).
     std::function<bool()> DatabaseChanging;
 
     void FormCreate();
@@ -93,7 +94,8 @@ protected:
 private:
     void BuildPages();
     void ShowConfig(const TAppConfig& c);
-    // The controls' values over c; false, with the warning shown, when one cannot be taken.
+    // The controls' values over c, each as the next read of tvk.ini will give it back; false,
+    // with the warning shown, when one cannot be taken.
     bool TakeConfig(TAppConfig& c, QString& delimiterText);
 };
 

@@ -922,7 +922,7 @@ void TfrmMainForm::N26Click()
 {
     Guarded([this] {
         bool stored = false;
-        const QString database = AppConfig->DBPath;
+        const TAppConfig before = *AppConfig;
         {
             TfrmConnect dialog(this);
             // A window writes only the files it read: what it holds goes to the old folder first.
@@ -930,7 +930,7 @@ void TfrmMainForm::N26Click()
             WriteLog(QStringLiteral("Меню - Параметры"));
             stored = dialog.exec() == QDialog::Accepted;
         }
-        if (stored && AppConfig->DBPath != database)
+        if (stored && DataSettingsDiffer(*AppConfig, before))
             ReadDatabaseAfresh();
         // The active window takes the new settings as on its next activation: now.
         if (stored)

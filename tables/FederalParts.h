@@ -18,6 +18,7 @@ public:
 
 protected:
     QStringList RecordCells(int index) const override;
+    int NewRecordID() override { return NewPlaceID(FederalPartList->MaxID, 1); }
     // The dialog proposes the region capitals as centres.
     void PrepareDialog(TfrmEditForm1& dialog, bool adding) override;
 };

@@ -19,6 +19,7 @@ public:
 
 protected:
     QStringList RecordCells(int index) const override;
+    int NewRecordID() override { return NewPlaceID(RegionList->MaxID, 0); }
 };
 
 // The regions window last created.

@@ -70,7 +70,8 @@ TTableForm::TTableForm(const TTableParams& params, QWidget* owner) : TDocumentWi
 void TTableForm::FormCreate()
 {
     SearchRestart = true;
-    path_ = DataFiles::PathOf(params_.FileName);
+    folder_ = EnsureAppConfig().DBPath;
+    path_ = FolderFile(params_.FileName);
     NewList();
     SetGridParams();
 }
@@ -206,7 +207,8 @@ void TTableForm::PreFillRec()
 {
     AddPlaceholder();
     loadedWhole_ = false;
-    path_ = DataFiles::PathOf(params_.FileName);
+    folder_ = EnsureAppConfig().DBPath;
+    path_ = FolderFile(params_.FileName);
     if (!DataFiles::CheckDelimiter()) {
         // Neither read nor, later, written.
         FillRec();
@@ -214,6 +216,7 @@ void TTableForm::PreFillRec()
     }
     // Only a missing file counts as empty; one that is there but cannot be read is an error.
     if (!QFileInfo::exists(path_)) {
+        version_ = DataFiles::VersionNow(path_);
         loadedWhole_ = true;  // a missing file is created again by the next save
         FillRec();
         return;
@@ -225,6 +228,7 @@ void TTableForm::PreFillRec()
         FillRec();
         throw;
     }
+    version_ = result.Version;
     // An identifier that did not read would be written back as 0: such a file is not whole either.
     loadedWhole_ = result.Complete && result.BadKeys == 0;
     // The line that stopped the load holds values the file does not: only whole lines are shown.
@@ -274,16 +278,24 @@ void TTableForm::SetEditControls(bool hasRecords)
 
 bool TTableForm::SaveRecs()
 {
+    saveFailed_ = false;
     if (!loadedWhole_) return false;
+    saveFailed_ = true;
     if (!DataFiles::CheckDelimiter()) return false;
+    DataFiles::SaveOutcome outcome;
     try {
-        SaveRecords(path_);
+        outcome = DataFiles::SaveUnlessChangedElsewhere(
+            path_, version_, [this](DataFiles::FileVersion* version) { SaveRecords(path_, version); });
     } catch (const std::exception& e) {
         // The old file is intact and the list stays modified, so the next save tries again.
         DataFiles::ReportSaveError(ExceptionMessage(e));
         return false;
     }
+    saveFailed_ = false;
+    if (outcome == DataFiles::SaveOutcome::Kept) return false;
     SetListModified(false);
+    // The other program's file stands: the window shows it.
+    if (outcome == DataFiles::SaveOutcome::Dropped) ReadAfresh();
     return true;
 }
 
@@ -377,9 +389,14 @@ bool TTableForm::SaveHeld()
 
 bool TTableForm::FormClose()
 {
-    // A change that could not be saved keeps the window open (the error box has said why),
-    // so it is not lost with the list; the next close or deactivation tries again.
-    if (!SaveHeld()) return false;
+    // A change that could not be saved is not lost unasked: the error box has said why, and the
+    // user chooses between leaving without it and keeping the window open to try again.
+    if (!SaveHeld()) {
+        if (!saveFailed_) return false;
+        if (!Dialogs::Confirm(QStringLiteral("Изменения окна «%1» не сохранены. Закрыть окно без них?").arg(windowTitle())))
+            return false;
+        SetListModified(false);  // dropped: nothing tries to save it on the way out
+    }
     if (AppConfig->AutoSave) SaveUserSettings();
     DeActivateMenu();
     return true;

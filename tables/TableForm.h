@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 class QAction;
@@ -82,7 +83,9 @@ public:
     // Loading, filling and saving. The window writes only the file its last load read.
     void PreFillRec();
     void FillRec();
-    // True when the file was written (or nothing needed writing); a failure keeps Modified.
+    // True when the file was written (or nothing needed writing), or when the user dropped the
+    // change for the file another program changed meanwhile (read afresh then). A failure, or
+    // the user's «Отмена» to that question, keeps Modified.
     bool SaveRecs();
     // F5: a change not yet saved is saved first, as closing does; while that fails, nothing is read.
     void Reload();
@@ -141,13 +144,23 @@ protected:
     // Appends the placeholder record 0.
     virtual void AddPlaceholder() = 0;
     virtual DataFiles::LoadResult LoadRecords(const QString& path) = 0;
-    virtual void SaveRecords(const QString& path) = 0;
+    virtual void SaveRecords(const QString& path, DataFiles::FileVersion* version) = 0;
     // The record dialog for a new record: on erChanged the record is appended with MaxID + 1;
     // true then.
     virtual bool AddRecord() = 0;
     // The record dialog for record index: on erChanged its texts are stored; true then.
     virtual bool ChangeRecord(int index) = 0;
     virtual void DeleteRecord(int index) = 0;
+    // A data file in the folder the window last read.
+    QString FolderFile(const QString& fileName) const { return folder_ + QLatin1Char('/') + fileName; }
+    // The ID of a new place of the level (0 region, 1 federal district): above maxID and above
+    // every ID of the level that the measurements and link points still refer to, so a new place
+    // never takes over a deleted one's values and points.
+    int NewPlaceID(int maxID, int level) const
+    {
+        return std::max(maxID, DataFiles::HighestReferencedPlace(folder_, level)) + 1;
+    }
+
     // The last column GridResize compares (all but the last by default).
     virtual int LastCandidateColumn() const { return StringGrid1->ColCount() - 2; }
 
@@ -166,8 +179,11 @@ private:
     int BuildPrintJob(int mode);
 
     TTableParams params_;
-    QString path_;  // the data file the last load read
+    QString folder_;  // the database folder of the last load
+    QString path_;    // the data file the last load read
+    DataFiles::FileVersion version_;  // what it read, or last wrote
     bool loadedWhole_ = true;
+    bool saveFailed_ = false;  // the last save ended in an error (not by the user's choice)
     const QEvent* previewEvent_ = nullptr;
     QPointer<QWidget> previewTarget_;
 };
@@ -178,7 +194,7 @@ template <class List>
 class TTableListForm : public TTableForm {
 public:
     using Loader = DataFiles::LoadResult (*)(const QString& path, List& list);
-    using Writer = void (*)(const QString& path, const List& list);
+    using Writer = void (*)(const QString& path, const List& list, DataFiles::FileVersion* version);
     TTableListForm(const TTableParams& params, QWidget* owner, Loader load, Writer save)
         : TTableForm(params, owner), load_(load), save_(save) {}
 
@@ -208,7 +224,7 @@ protected:
     void SetListModified(bool value) override { Records->SetModified(value); }
     void AddPlaceholder() override { Records->Add(); }
     DataFiles::LoadResult LoadRecords(const QString& path) override { return load_(path, *Records); }
-    void SaveRecords(const QString& path) override { save_(path, *Records); }
+    void SaveRecords(const QString& path, DataFiles::FileVersion* version) override { save_(path, *Records, version); }
     void DeleteRecord(int index) override { Records->Delete(index); }
 
 private:

@@ -17,12 +17,13 @@ protected:
     // The file's bytes after a load into a list with its placeholder and a save of that list.
     template <class List>
     QByteArray RoundTrip(const QString& name, const QByteArray& bytes,
-                         DataFiles::LoadResult (*load)(const QString&, List&), void (*save)(const QString&, const List&))
+                         DataFiles::LoadResult (*load)(const QString&, List&),
+                         void (*save)(const QString&, const List&, DataFiles::FileVersion*))
     {
         Put(name, bytes);
         WithPlaceholder<List> list;
         EXPECT_TRUE(load(DataPath(name), list).Complete);
-        save(DataPath(name), list);
+        save(DataPath(name), list, nullptr);
         return Bytes(name);
     }
 };

@@ -41,7 +41,7 @@ QStringList LinesOf(const List& list, int first, Line line)
 
 // first is the index of the first record (1 where the windows keep a placeholder at 0).
 template <class List, class Load, class Save, class Line>
-int RoundTrip(const QString& name, const uint8_t* data, size_t size, int first, Load load, Save save, Line line)
+int RoundTrip(const QString& name, const uint8_t* data, size_t size, int first, Load load, Save write, Line line)
 {
     Dir();
     Regional::Set(Regional::Russian());
@@ -54,6 +54,10 @@ int RoundTrip(const QString& name, const uint8_t* data, size_t size, int first, 
     FUZZ_CHECK(r.BadKeys >= 0 && r.BadKeys <= r.Records);
     if (!r.Complete) return 0;
     const QString copy = Dir() + QStringLiteral("/copy-") + name;
+    auto save = [&write](const QString& path, const List& l) {
+        if constexpr (std::is_invocable_v<Save, const QString&, const List&>) write(path, l);
+        else write(path, l, nullptr);
+    };
     save(copy, list);
     List again;
     if (first) again.Add();

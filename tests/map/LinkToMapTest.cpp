@@ -345,15 +345,19 @@ TEST_F(LinkWindow, FailedSaveKeepsTheOldFileAndThePointsUnsaved)
     ASSERT_EQ(dialogs_->Count(Dialogs::Box::Error), 1);
     EXPECT_TRUE(dialogs_->Messages[0].Text.startsWith(QStringLiteral("При сохранении данных произошла ошибка!\n")));
 
-    // A database folder that is gone fails the same way; once it is back, the next save writes.
-    AppConfig->DBPath = db_ + QStringLiteral("/missing");
+    // A database folder that is gone fails the same way; once it is back, the next save writes,
+    // to the file read, whatever folder the settings name since.
+    const QString moved = BlockDatabase();
+    ASSERT_FALSE(moved.isEmpty());
     EXPECT_FALSE(w.ToolButton3Click());
     EXPECT_EQ(dialogs_->Count(Dialogs::Box::Error), 2);
     EXPECT_GE(CountLog(QStringLiteral("ОШИБКА! ")), 1);
     EXPECT_TRUE(w.Points->Modified);
-    AppConfig->DBPath = db_;
+    ASSERT_TRUE(UnblockDatabase(moved));
+    AppConfig->DBPath = dir_.path();
     EXPECT_TRUE(w.ToolButton3Click());
     EXPECT_EQ(ReadData(QStringLiteral("ksLinksToMap.txt")).last(), QStringLiteral("0;3;150;150"));
+    EXPECT_FALSE(QFile::exists(dir_.path() + QStringLiteral("/ksLinksToMap.txt")));
 }
 
 TEST_F(LinkWindow, ClosingWithUnsavedPointsAsks)
@@ -367,33 +371,38 @@ TEST_F(LinkWindow, ClosingWithUnsavedPointsAsks)
         QList<A> answers;
         bool closes;
         bool saved;
-        bool missingFolder = false;
+        QList<bool> leaveWithout = {};  // the answers when the save fails: it then fails
     };
     const Case cases[] = {
         {"nothing changed: no question", false, {}, true, false},
         {"Yes saves and closes", true, {A::Yes}, true, true},
         {"No closes without saving", true, {A::No}, true, false},
         {"Cancel keeps the window", true, {A::Cancel}, false, false},
-        {"Yes with a failed save keeps the window", true, {A::Yes}, false, false, true},
+        {"Yes with a failed save, then No, keeps the window", true, {A::Yes}, false, false, {false}},
+        {"Yes with a failed save, then Yes, closes without the points", true, {A::Yes}, true, false, {true}},
     };
     for (const Case& c : cases) {
         TestSupport::WriteBytes(DataPath(QStringLiteral("ksLinksToMap.txt")), original);
         TfrmGraphForm1& w = Open();
         dialogs_->Messages.clear();
         dialogs_->AskAnswers = c.answers;
+        dialogs_->ConfirmAnswers = c.leaveWithout;
         if (c.change) {
             Select(QStringLiteral("Тула"));
             Click(150, 150);
         }
-        if (c.missingFolder) AppConfig->DBPath = db_ + QStringLiteral("/missing");
+        const QString moved = c.leaveWithout.isEmpty() ? QString() : BlockDatabase();
         EXPECT_EQ(w.FormClose(), c.closes) << c.what;
-        AppConfig->DBPath = db_;
+        if (!moved.isEmpty()) {
+            ASSERT_TRUE(UnblockDatabase(moved));
+        }
         EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), c.change ? 1 : 0) << c.what;
         if (c.change) {
             EXPECT_EQ(dialogs_->Messages[0].Text, question) << c.what;
         }
+        EXPECT_EQ(dialogs_->Count(Dialogs::Box::Confirmation), c.leaveWithout.size()) << c.what;
         EXPECT_EQ(LinkBytes() != original, c.saved) << c.what;
-        EXPECT_EQ(w.Points->Modified, c.change && !c.saved) << c.what;
+        EXPECT_EQ(w.Points->Modified, c.change && !c.saved && c.leaveWithout != QList<bool>{true}) << c.what;
     }
 }
 

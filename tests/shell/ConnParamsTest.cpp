@@ -359,6 +359,7 @@ TEST_F(ConnParamsTest, GridLinesOffStoresZeroWidthsAndTheFieldsComeBackDisabledA
 TEST_F(ConnParamsTest, WrongNumbersKeepTheDialogOpenAndCancelAndDefaultsChangeNothing)
 {
     WriteIni({u"[colors]"_s, u"bgc1=255"_s, u"bgc8=65280"_s});
+    LoadConfig();  // the run's settings, as read at start
     const QByteArray before = IniBytes();
     const struct { QLineEdit* TfrmConnect::*edit; const char* warning; } numbers[] = {
         {&TfrmConnect::Edit2, "Введенная ставка НДС не является числом"},

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,18 @@ protected:
             if (line.contains(text)) ++n;
         return n;
     }
+
+    // The database folder replaced by a plain file, so that no write can succeed, even as root.
+    // The folder's new name; empty when it could not be moved.
+    QString BlockDatabase()
+    {
+        const QString moved = db_ + QStringLiteral("_moved");
+        if (!QDir().rename(db_, moved)) return {};
+        TestSupport::WriteBytes(db_, QByteArray("x"));
+        return moved;
+    }
+    // The blocked folder back in its place.
+    bool UnblockDatabase(const QString& moved) { return QFile::remove(db_) && QDir().rename(moved, db_); }
 
     QTemporaryDir dir_;
     QString appDir_;

@@ -38,29 +38,35 @@ TEST_F(ExitTest, ColumnWidthsAreSavedWithAutoSaveOn)
     }
 }
 
-TEST_F(ExitTest, AFailedSaveIsTriedAgainAndWhileItFailsTheProgramStays)
+TEST_F(ExitTest, AFailedSaveAsksOnceWhetherToLeaveWithoutTheChange)
 {
+    const QString question = u"Изменения окна «Регионы» не сохранены. Закрыть окно без них?"_s;
     for (bool byMenu : {true, false}) {
         WriteRegions({u"1;Алтай;;;;;;"_s});
+        const QByteArray before = RegionBytes();
         TfrmTableForm* w = Open();
         const QString moved = BlockDatabase();
         ASSERT_FALSE(moved.isEmpty());
         Change(w, [](TfrmEditForm& d) { d.Edit1->setText(u"Горный Алтай"_s); Ok(d); });
         ASSERT_EQ(dialogs_->Count(Dialogs::Box::Error), 1);
 
-        // Leaving tries the save again; it fails, the user is told, and nothing is lost.
+        // Leaving tries the save again; it fails, the user is told and asked once: "No" keeps
+        // the window with its change.
+        dialogs_->ConfirmAnswers = {false};
         Leave(byMenu);
         EXPECT_EQ(dialogs_->Count(Dialogs::Box::Error), 2);
+        EXPECT_EQ(dialogs_->Messages.last().Text, question);
         ASSERT_EQ(main_->MdiArea->subWindowList().size(), 1);
         EXPECT_TRUE(w->RegionList->Modified);
         EXPECT_EQ(CountLog(u"Выход из программы"_s), 0);
 
-        // Once it can, leaving saves the change, then the program ends.
-        ASSERT_TRUE(UnblockDatabase(moved));
+        // "Yes" leaves without it: the program ends and the file is as it was.
+        dialogs_->ConfirmAnswers = {true};
         Leave(byMenu);
         EXPECT_TRUE(main_->MdiArea->subWindowList().isEmpty());
-        EXPECT_EQ(ReadRegions(), QStringList{u"1;Горный Алтай;;;;;;"_s}) << byMenu;
         EXPECT_EQ(CountLog(u"Выход из программы"_s), 1);
+        ASSERT_TRUE(UnblockDatabase(moved));
+        EXPECT_EQ(RegionBytes(), before) << byMenu;
         main_.reset();
         QFile::remove(appDir_ + u"tvk.log"_s);
         QFile::remove(appDir_ + u"tvk.ini"_s);

@@ -174,8 +174,9 @@ TEST_F(RegionsTest, FailedSaveKeepsFileAndModifiedAndRetriesLater)
     EXPECT_TRUE(w->RegionList->Modified);
     EXPECT_EQ(TestSupport::ReadBytes(moved + u"/ksRegions.txt"_s), before);
 
-    // Closing while the save still fails keeps the window and its change; once the folder is
-    // back, the close saves and the window goes.
+    // Closing while the save still fails keeps the window and its change when the user says so;
+    // once the folder is back, the close saves and the window goes.
+    dialogs_->ConfirmAnswers = {false};
     main_->MdiArea->closeAllSubWindows();
     EXPECT_EQ(dialogs_->Count(Dialogs::Box::Error), 2);
     ASSERT_EQ(main_->MdiArea->subWindowList().size(), 1);
@@ -217,7 +218,7 @@ protected:
         DataFiles::LoadResult result = TfrmTableForm::LoadRecords(path);
         if (!Stop) return result;
         while (RegionList->Count() > 3) RegionList->Delete(RegionList->Count() - 1);
-        return {false, 2, u"'x' is not a valid integer value"_s};
+        return {false, 2, u"'x' is not a valid integer value"_s, 0, {}};
     }
 };
 

@@ -6,6 +6,8 @@
 #include "LinkToMap.h"
 #include "MainForm.h"
 #include "Pictures.h"
+#include "ProfileFile.h"
+#include "Regions.h"
 #include "ViewOnMap.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -360,6 +363,33 @@ TEST_F(LinkWindow, FailedSaveKeepsTheOldFileAndThePointsUnsaved)
     EXPECT_FALSE(QFile::exists(dir_.path() + QStringLiteral("/ksLinksToMap.txt")));
 }
 
+TEST_F(LinkWindow, ASaveOverAnotherWindowsPointsAsksFirst)
+{
+    // A second window over the same file, as another copy of the program would have it.
+    TfrmGraphForm1 other;
+    other.Load();
+    TfrmGraphForm1& w = Open();
+    Select(QStringLiteral("Тула"));
+    Click(150, 150);
+    EXPECT_TRUE(w.ToolButton3Click());  // a file nobody else touched: no question
+    EXPECT_TRUE(dialogs_->Messages.isEmpty());
+    const QByteArray saved = LinkBytes();
+
+    // «Отмена» keeps the other window's point unsaved; «Нет» drops it and shows the file's points.
+    Select(&other, QStringLiteral("Тверь"));
+    other.Image1MouseUp(Qt::LeftButton, QPoint(250, 50));
+    dialogs_->AskAnswers = {Dialogs::Answer::Cancel, Dialogs::Answer::No};
+    EXPECT_FALSE(other.ToolButton3Click());
+    EXPECT_TRUE(other.Points->Modified);
+    EXPECT_EQ(LinkBytes(), saved);
+    EXPECT_TRUE(other.ToolButton3Click());
+    EXPECT_FALSE(other.Points->Modified);
+    EXPECT_EQ(other.Points->Count(), w.Points->Count());
+    EXPECT_EQ(Pictures::PixelColor(other.Image1->Picture, 250, 50), White);  // the dropped point's fill is gone
+    EXPECT_EQ(LinkBytes(), saved);
+    EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), 2);
+}
+
 TEST_F(LinkWindow, ClosingWithUnsavedPointsAsks)
 {
     using A = Dialogs::Answer;
@@ -496,6 +526,64 @@ TEST_F(LinkWindowInMain, LeavingTheProgramWithUnsavedPointsAsks)
     EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), 2);
     EXPECT_EQ(ReadData(QStringLiteral("ksLinksToMap.txt")), QStringList{"0;3;150;150"});
     EXPECT_EQ(CountLog(QStringLiteral("Выход из программы")), 1);
+}
+
+TEST_F(LinkWindowInMain, TheSettingsDialogMovesOpenWindowsOnlyThroughTheFolderChange)
+{
+    TfrmMainForm::DocumentCreators().Regions = [](TfrmMainForm* o) { return frmTableForm = new TfrmTableForm(o); };
+    const QString other = dir_.path() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    TestSupport::WriteAnsiLines(other + QStringLiteral("/ksLinksToMap.txt"), {"0;9;1;1"});
+    TestSupport::WriteAnsiLines(other + QStringLiteral("/ksRegions.txt"), {"9;Другой;;;;;;"});
+    const QByteArray otherLinks = TestSupport::ReadBytes(other + QStringLiteral("/ksLinksToMap.txt"));
+    const auto settings = [this](const std::function<void(TfrmConnect&)>& act) {
+        QTimer::singleShot(0, [act] {
+            act(*frmConnect);
+            if (frmConnect && frmConnect->isVisible()) frmConnect->Button2->click();
+        });
+        main_->N26Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    using Act = std::function<void(TfrmConnect&)>;
+    const Act ok = [](TfrmConnect& d) { d.Button1->click(); };
+    const Act cancel = [](TfrmConnect& d) { d.Button2->click(); };
+
+    // A path typed with a trailing blank is stored as the next read of tvk.ini gives it back.
+    settings([this](TfrmConnect& d) {
+        d.Edit1->setText(db_ + QStringLiteral(" "));
+        d.Button1->click();
+    });
+    EXPECT_EQ(AppConfig->DBPath, db_);
+    main_->N13Click();
+    main_->RegionsExecute();
+    Select(frmGraphForm1, QStringLiteral("Тула"));
+    frmGraphForm1->Image1MouseUp(Qt::LeftButton, QPoint(150, 150));
+    for (const Act& close : {cancel, ok}) settings(close);
+    EXPECT_EQ(AppConfig->DBPath, db_);
+    EXPECT_EQ(main_->MdiArea->subWindowList().size(), 2);
+    EXPECT_TRUE(frmGraphForm1->ToolButton3Click());
+    EXPECT_EQ(ReadData(QStringLiteral("ksLinksToMap.txt")).size(), Links.size() + 1);
+
+    // Another copy of the program points tvk.ini elsewhere. The dialog shows the file; "Отмена"
+    // leaves the run where it was; OK moves it through the folder change: the linking window asks
+    // and saves its points where it read them, the regions window reads the new folder.
+    TIniFile(appDir_ + QStringLiteral("tvk.ini")).WriteString(QStringLiteral("server"), QStringLiteral("adosource"), other);
+    Select(frmGraphForm1, QStringLiteral("Тверь"));
+    frmGraphForm1->Image1MouseUp(Qt::LeftButton, QPoint(250, 50));
+    settings([&](TfrmConnect& d) {
+        EXPECT_EQ(d.Edit1->text(), other);
+        cancel(d);
+    });
+    EXPECT_EQ(AppConfig->DBPath, db_);
+    EXPECT_EQ(main_->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), 0);
+    settings(ok);
+    EXPECT_EQ(AppConfig->DBPath, other);
+    EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), 1);
+    ASSERT_EQ(main_->MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(frmTableForm->StringGrid1->Cell(1, 1), QStringLiteral("Другой"));
+    EXPECT_EQ(ReadData(QStringLiteral("ksLinksToMap.txt")).last(), QStringLiteral("0;2;250;50"));
+    EXPECT_EQ(TestSupport::ReadBytes(other + QStringLiteral("/ksLinksToMap.txt")), otherLinks);
 }
 
 TEST_F(LinkWindowInMain, ADatabaseFolderChangeAsksForUnsavedPointsAndSavesThemToTheOldFolder)

@@ -63,6 +63,37 @@ TEST_F(MeasuresTest, OkWithoutChangeWritesNothingCancelDropsChanges)
     EXPECT_EQ(MeasurementBytes(), before);
 }
 
+TEST_F(MeasuresTest, ASaveOverAnotherWindowsLinesOfTheResearchAsksFirst)
+{
+    WritePlaces();
+    WriteMeasurements(ResearchTwo + QStringList{u"1;3;1;01.02.2005;10:00:00;7"_s});
+    // A second window on the same research, as another copy of the program would have it.
+    TfrmEditStUnit41 other(&choice_);
+    other.PreFillRec(2);
+    TfrmEditStUnit41* w = Open(2);
+    // Lines of another research changed meanwhile do not count; this window's save asks nothing.
+    TestSupport::WriteBytes(DataPath(u"ksMesurements.txt"_s), MeasurementBytes() + "2;3;2;01.02.2005;10:00:00;8\r\n");
+    Grid().SetRow(1);
+    w->SpeedButton12Click();
+    w->Button1Click();
+    EXPECT_TRUE(dialogs_->Messages.size() == 1 && dialogs_->Count(Dialogs::Box::Question) == 0);
+    const QByteArray saved = MeasurementBytes();
+
+    // The other window's lines of the research are no longer the file's: «Отмена» keeps its
+    // change unsaved, «Нет» drops it and shows the file's lines; the file stays as it was.
+    other.StringGrid1->SetRow(3);
+    other.SpeedButton12Click();
+    dialogs_->AskAnswers = {Dialogs::Answer::Cancel, Dialogs::Answer::No};
+    EXPECT_FALSE(other.SaveRecs());
+    EXPECT_TRUE(other.MesList->Modified);
+    EXPECT_TRUE(dialogs_->Messages.last().Text.startsWith(u"Файл "_s + DataPath(u"ksMesurements.txt"_s)));
+    EXPECT_FALSE(other.SaveRecs());
+    EXPECT_FALSE(other.MesList->Modified);
+    EXPECT_EQ(other.MesList->Count(), 3);
+    EXPECT_EQ(MeasurementBytes(), saved);
+    EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), 2);
+}
+
 TEST_F(MeasuresTest, NewMeasurementTakesTheNextIdOfItsResearch)
 {
     WritePlaces();

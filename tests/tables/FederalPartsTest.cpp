@@ -26,6 +26,22 @@ protected:
     }
 };
 
+TEST_F(FederalPartsTest, ANewDistrictNeverTakesTheIdOfOneStillReferredTo)
+{
+    // District 9's measurement of a federal research (any level but 0), a level-1 point to 8;
+    // a regional research's measurement and a level-0 point count for nothing here.
+    WriteDistricts({u"1;Центральный;Москва;"_s, u"9;Южный;Ростов-на-Дону;"_s});
+    WriteData(u"ksResearchRegister.txt"_s, {u"1;Доход;0;1"_s, u"2;Округа;2;1"_s});
+    WriteData(u"ksMesurements.txt"_s, {u"1;1;50;01.01.2020;10:00:00;5"_s, u"1;2;9;01.01.2020;10:00:00;5"_s});
+    WriteData(u"ksLinksToMap.txt"_s, {u"0;40;1;1"_s, u"1;8;1;1"_s});
+    TfrmTableForm1* w = OpenDistricts();
+    w->StringGrid1->SetRow(2);
+    w->Button3Click();
+    Key(w->StringGrid1, Qt::Key_F5);
+    Add(w, [](TfrmEditForm1& d) { d.Button1->click(); });
+    EXPECT_EQ(ReadDistricts().last(), u"10;Новая запись;;"_s);
+}
+
 TEST_F(FederalPartsTest, FourColumnsAndTheFileWrittenBackInFourFields)
 {
     WriteRegions({u"1;Москва;Москва;;;;;"_s});

@@ -5,6 +5,7 @@
 #include "ProfileFile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 
@@ -43,6 +44,24 @@ TEST_F(RegionsTest, LoadAndAddGiveMaxIdPlusOneAndABadKeyIsKeptAsZero)
     EXPECT_EQ(dialogs_->Texts(), QStringList{bad} + QStringList(2, u"Запись будет удалена.\nПодтвердите ваши намерения?"_s));
     Add(w, Ok);
     EXPECT_EQ(ReadRegions().last(), u"11;Новая запись;;;;;;"_s);
+}
+
+TEST_F(RegionsTest, ANewRegionNeverTakesTheIdOfOneStillReferredTo)
+{
+    // Region 85's measurement, a level-0 link point to 87; district IDs of a federal research's
+    // measurement and of level-1 points, and lines that do not convert, count for nothing here.
+    WriteRegions({u"1;Алтай;;;;;;"_s, u"85;Тыва;;;;;;"_s});
+    WriteData(u"ksResearchRegister.txt"_s, {u"1;Доход;0;1"_s, u"2;Округа;1;1"_s, u"3;Плохая;x;1"_s});
+    WriteData(u"ksMesurements.txt"_s, {u"1;1;85;01.01.2020;10:00:00;5"_s, u"1;2;99;01.01.2020;10:00:00;5"_s,
+                                       u"1;3;98;01.01.2020;10:00:00;5"_s, u"1;1;9x;01.01.2020;10:00:00;5"_s});
+    WriteData(u"ksLinksToMap.txt"_s, {u"0;87;1;1"_s, u"1;95;1;1"_s, u"0;x;1;1"_s});
+    TfrmTableForm* w = Open();
+    w->StringGrid1->SetRow(2);
+    w->Button3Click();
+    Key(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(w->RegionList->MaxID, 1);
+    Add(w, Ok);
+    EXPECT_EQ(ReadRegions().last(), u"88;Новая запись;;;;;;"_s);
 }
 
 TEST_F(RegionsTest, ChangeKeepsRowAndIdAndF5ReadsTheFileAgain)
@@ -161,6 +180,42 @@ TEST_F(RegionsTest, WordWrapRowHeightsAreWholeLinesOfTheWidestCandidate)
     EXPECT_EQ(w->StringGrid1->RowHeight(1), 18);
 }
 
+TEST_F(RegionsTest, ASaveOverAnotherWindowsChangeAsksFirst)
+{
+    WriteRegions({u"1;Алтай;;;;;;"_s, u"2;Тыва;;;;;;"_s});
+    // Two windows over one file, as two copies of the program on one folder have them.
+    TfrmTableForm a(nullptr), b(nullptr);
+    a.Load();
+    b.Load();
+    const auto rename = [](TfrmTableForm& w, int row, const QString& name) {
+        w.StringGrid1->SetRow(row);
+        Change(&w, [name](TfrmEditForm& d) { d.Edit1->setText(name); Ok(d); });
+    };
+    rename(a, 1, u"Горный Алтай"_s);  // a file nobody else touched: no question
+    EXPECT_TRUE(dialogs_->Messages.isEmpty());
+    const QStringList first{u"1;Горный Алтай;;;;;;"_s, u"2;Тыва;;;;;;"_s};
+
+    // «Отмена» keeps b's change unsaved; «Нет» drops it and shows the file.
+    dialogs_->AskAnswers = {Dialogs::Answer::Cancel, Dialogs::Answer::No};
+    rename(b, 2, u"Тува"_s);
+    EXPECT_TRUE(b.RegionList->Modified);
+    EXPECT_EQ(dialogs_->Messages.last().Text.section(u'\n', 0, 0),
+              u"Файл %1 изменила другая программа после того, как это окно его прочитало."_s.arg(DataPath(u"ksRegions.txt"_s)));
+    EXPECT_TRUE(b.SaveRecs());
+    EXPECT_FALSE(b.RegionList->Modified);
+    EXPECT_EQ(b.StringGrid1->Cell(1, 1), u"Горный Алтай"_s);
+    EXPECT_EQ(ReadRegions(), first);
+
+    // «Да» writes over; the window then holds the file, so its next save asks nothing.
+    rename(a, 2, u"Республика Тыва"_s);
+    dialogs_->AskAnswers = {Dialogs::Answer::Yes};
+    rename(b, 1, u"Алтай"_s);
+    EXPECT_EQ(ReadRegions(), QStringList({u"1;Алтай;;;;;;"_s, u"2;Тыва;;;;;;"_s}));
+    rename(b, 2, u"Тува"_s);
+    EXPECT_EQ(dialogs_->Count(Dialogs::Box::Question), 3);
+    EXPECT_EQ(ReadRegions().last(), u"2;Тува;;;;;;"_s);
+}
+
 TEST_F(RegionsTest, FailedSaveKeepsFileAndModifiedAndRetriesLater)
 {
     TfrmTableForm* w = OpenOne();
@@ -249,6 +304,38 @@ TEST_F(RegionsTest, ALoadStoppedPartWayIsReportedAndTheWindowStaysReadOnlyUntilF
     Key(w->StringGrid1, Qt::Key_F5);
     EXPECT_EQ(w->StringGrid1->RowCount(), 3);
     EXPECT_TRUE(w->Button1->isEnabled() && w->Button3->isEnabled());
+}
+
+TEST_F(RegionsTest, ADelimiterTheNamesHoldIsNeverWrittenBetweenTheirWords)
+{
+    WriteRegions({u"1;Республика Алтай;Горно-Алтайск;04;;;RU-AL;"_s,
+                  u"62;Ханты-Мансийский автономный округ — Югра;Ханты-Мансийск;86;;;RU-KHM;"_s});
+    const QByteArray before = RegionBytes();
+    TfrmTableForm* w = Open();
+
+    // "Space" chosen in the settings reaches the window as a folder change: it reads the file
+    // afresh with it, finds it does not read whole, and takes no change.
+    QTimer::singleShot(0, [] {
+        frmConnect->ComboBox3->setEditText(u"Space"_s);
+        frmConnect->Button1->click();
+    });
+    main_->N26Click();
+    EXPECT_EQ(AppConfig->Delimiter, u" "_s);
+    EXPECT_FALSE(w->LoadedWhole());
+    EXPECT_FALSE(w->Button3->isEnabled());
+
+    // Under a window that read the file whole, a save with a delimiter that a name holds is
+    // refused, naming the record and the field; the file stays as it was, the change unsaved.
+    AppConfig->Delimiter = u";"_s;
+    Key(w->StringGrid1, Qt::Key_F5);
+    AppConfig->Delimiter = u" "_s;
+    dialogs_->Messages.clear();
+    w->Button3Click();
+    EXPECT_EQ(dialogs_->Messages.last().Text,
+              u"При сохранении данных произошла ошибка!\nЗапись 62 («Ханты-Мансийский автономный округ — Югра») нельзя "
+              u"записать: поле «Наименование» содержит разделитель полей (пробел). Файл не изменён."_s);
+    EXPECT_TRUE(w->RegionList->Modified);
+    EXPECT_EQ(RegionBytes(), before);
 }
 
 TEST_F(RegionsTest, UnusableDelimiterLeavesTheFileAlone)

@@ -66,7 +66,8 @@ public:
         int Max = 0;  // the largest whole part of a value, 0 at least
     };
 
-    // Takes the whole file's bytes. EInOutError with DelimiterWarning for an unusable delimiter.
+    // Takes the whole file's bytes. An unusable delimiter throws EInOutError with the warning of
+    // DelimiterProblem (which names what is wrong with it), before anything is kept.
     void Build(QByteArray bytes);
     // The research's lines, converted; null when the file holds none of it.
     const Research* Find(int researchID);

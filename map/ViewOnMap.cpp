@@ -452,12 +452,14 @@ void TfrmGraphForm::FillPoint(int index, TColor color)
     else a.Color = color & 0xFFFFFF;
 }
 
-const MeasuredResearch* TfrmGraphForm::CheckedLines(int ResearchID, bool& exists)
+const MeasuredResearch* TfrmGraphForm::CheckedLines(int ResearchID, bool& exists, bool maxFirst)
 {
     exists = cache_->Refresh(DataFiles::PathOf(DataFiles::MeasurementsFile));
     if (!exists) return nullptr;
     const MeasuredResearch* lines = cache_->Index().Find(ResearchID);
     const int bad = cache_->Index().BadOrdinal;
+    if (maxFirst && lines && lines->MaxError < bad) throw EConvertError(lines->MaxMessage);
+    if (maxFirst && bad != INT_MAX) throw EConvertError(cache_->Index().BadMessage);
     if (lines && lines->PassError < bad) throw EConvertError(lines->PassMessage);
     if (bad != INT_MAX) throw EConvertError(cache_->Index().BadMessage);
     return lines;
@@ -505,11 +507,11 @@ void TfrmGraphForm::ComboBox1Change()
     bool exists = false;
     // A number that does not convert ends the command before anything changes, so the map
     // is never left half painted.
-    CheckedLines(r.ID, exists);
+    CheckedLines(r.ID, exists, Legend->AutoIntervals);
     if (RecolourAreas(r)) return;
     if (Legend->AutoIntervals) FillIntervals();
     StaticText1->setText(QLocale().toUpper(ComboBox1->currentText()));
-    const MeasuredResearch* lines = CheckedLines(r.ID, exists);
+    const MeasuredResearch* lines = CheckedLines(r.ID, exists, false);
     if (!exists) return;
     ClearMap();
     if (lines)
@@ -537,7 +539,7 @@ bool TfrmGraphForm::RecolourAreas(const OResearches::TUnits& r)
         if (k >= 0 && Points->Items(i).Level == r.Ref1) colors[size_t(k)] = clWhite;
     }
     bool exists = false;
-    const MeasuredResearch* lines = CheckedLines(r.ID, exists);
+    const MeasuredResearch* lines = CheckedLines(r.ID, exists, Legend->AutoIntervals);
     if (Legend->AutoIntervals) BuildIntervals(*Legend, lines ? lines->Max : 0, CheckBox1->isChecked());
     StaticText1->setText(QLocale().toUpper(ComboBox1->currentText()));
     if (!exists) return true;  // without the file nothing is cleared

@@ -119,8 +119,9 @@ private:
     void FillPoint(int index, TColor color);
     QHash<int, std::vector<int>> PointsByPlace(int Level) const;
     // The research's lines of the measurements file (null when it has none; exists false when
-    // there is no file). Throws the first conversion error the colouring would meet.
-    const DataFiles::MeasurementIndex::Research* CheckedLines(int ResearchID, bool& exists);
+    // there is no file). Throws the first conversion error the colouring would meet; maxFirst
+    // when the intervals are built first, whose reading of the maximum then meets its own first.
+    const DataFiles::MeasurementIndex::Research* CheckedLines(int ResearchID, bool& exists, bool maxFirst);
     void BuildAreas();
     // Works the areas out again when the points are not those they were worked out for.
     void EnsureAreas();

@@ -218,6 +218,13 @@ TEST_F(MapWindow, BadNumberRaisesBeforeTheMapIsTouched)
     ReplaceMeasurements(Measurements + QStringList{"8;x;2;01.02.2005;10:00:00;1"});
     EXPECT_EQ(Activate(1), QStringLiteral("'x' is not a valid integer value"));
     EXPECT_DOUBLE_EQ(form->GetMesValue(1, 1), 10.0);  // found before the bad line
+
+    // The intervals are built first, from the maximum, which reads the values before the places:
+    // a bad value names itself though a bad place comes first; without them the pass's order holds.
+    ReplaceMeasurements(Measurements + QStringList{"7;1;2x;01.02.2005;10:00:00;1", "8;1;2;01.02.2005;10:00:00;abc"});
+    EXPECT_EQ(Activate(0), QStringLiteral("'abc' is not a valid floating point value"));
+    form->Legend->AutoIntervals = false;
+    EXPECT_EQ(Activate(0), QStringLiteral("'2x' is not a valid integer value"));
 }
 
 // Recolouring area by area gives the picture that clearing and painting give, and falls back

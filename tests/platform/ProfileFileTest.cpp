@@ -118,9 +118,11 @@ TEST_F(ProfileFileTest, FailedWritesLeaveTheFileAlone)
     EXPECT_EQ(ReadBytes(Path()), before);
 
     const QString missing = dir.path() + u"/none/tvk.ini"_s;
-    EXPECT_EQ(MessageOf([&] { TIniFile(missing).WriteInteger(u"s"_s, u"k"_s, 2); }), u"Unable to write to "_s + missing);
+    EXPECT_EQ(MessageOf([&] { TIniFile(missing).WriteInteger(u"s"_s, u"k"_s, 2); }),
+              u"Unable to write to "_s + missing + u": No such file or directory"_s);
 
-    EXPECT_EQ(MessageUnderFileSizeLimit(1024, [&] { TIniFile(Path()).WriteString(u"s"_s, u"k"_s, QString(1500, u'x')); }), Refusal());
+    EXPECT_EQ(MessageUnderFileSizeLimit(1024, [&] { TIniFile(Path()).WriteString(u"s"_s, u"k"_s, QString(1500, u'x')); }),
+              Refusal() + u": File too large"_s);
     EXPECT_EQ(ReadBytes(Path()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tvk.ini")});
 }

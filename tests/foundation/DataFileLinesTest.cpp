@@ -67,7 +67,8 @@ TEST_F(DataFileLinesTest, FailedSavesKeepTheOldFile)
 }
 
 // A save whose sync fails keeps the table file. A FIFO or a link to /dev/zero named as a data file
-// is an error at once for the loaders, the lookups and the measurement cache, and no save replaces it.
+// is an error at once for the loaders, the lookups and the measurement cache; no save replaces the
+// FIFO (a writer is never handed the device: broken, as the superuser, it would replace it).
 TEST_F(DataFileLinesTest, FailedSyncKeepsTheFileAndWhatIsNoRegularFileIsRefusedAtOnce)
 {
     const QByteArray old = "1;old;;;;;;\r\n";
@@ -93,14 +94,12 @@ TEST_F(DataFileLinesTest, FailedSyncKeepsTheFileAndWhatIsNoRegularFileIsRefusedA
         return QStringList{MessageOf([&] { LoadRegions(table, regions); }), MessageOf([&] { SaveRegions(table, regions); }),
                            MessageOf([&] { LoadAllMeasurements(measurements, all); }),
                            MessageOf([&] { HasMeasurements(measurements, 1); }),
-                           MessageOf([&] { TMeasurementCache().Refresh(measurements); }),
-                           MessageOf([&] { SaveAllMeasurements(measurements, all); })}
+                           MessageOf([&] { TMeasurementCache().Refresh(measurements); })}
             .join(u'\n');
     });
     const auto opening = [](const QString& p) { return u"Cannot open file "_s + p + u": not a regular file"_s; };
-    const auto writing = [](const QString& p) { return u"Unable to write to "_s + p + u": not a regular file"_s; };
-    EXPECT_EQ(got, QStringList({opening(table), writing(table), opening(measurements), opening(measurements),
-                                opening(measurements), writing(measurements)})
+    EXPECT_EQ(got, QStringList({opening(table), u"Unable to write to "_s + table + u": not a regular file"_s,
+                                opening(measurements), opening(measurements), opening(measurements)})
                        .join(u'\n'));
     struct stat st {};
     EXPECT_TRUE(::lstat(QFile::encodeName(table).constData(), &st) == 0 && S_ISFIFO(st.st_mode));

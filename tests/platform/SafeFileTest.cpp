@@ -48,10 +48,13 @@ TEST_F(SafeFileTest, EachFailingStepKeepsTheOldFileAndLeavesNoTemporary)
         EXPECT_EQ(ReadBytes(Path()), old);
         EXPECT_EQ(Entries(), QStringList{u"data.txt"_s});
     }
-    // Through a relative link the target is replaced, keeping its mode; the link stays.
+    // Through a relative link the target is replaced, keeping its mode, and the folder synced; the link stays.
     ASSERT_EQ(::symlink("data.txt", QFile::encodeName(Path(u"link.txt"_s)).constData()), 0);
     ::chmod(QFile::encodeName(Path()).constData(), 0640);
+    static int folderSyncs = 0;
+    calls.SyncFolder = [](int fd) { return ++folderSyncs, ::fsync(fd); };
     Write(Path(u"link.txt"_s), data);
+    EXPECT_EQ(folderSyncs, 1);
     EXPECT_EQ(ReadBytes(Path()), data);
     EXPECT_TRUE(QFileInfo(Path(u"link.txt"_s)).isSymLink());
     struct stat st {};
@@ -89,27 +92,33 @@ TEST_F(SafeFileTest, AFolderThatRefusesNewFilesGetsAWritableFileRewrittenInPlace
     // A file that is not there cannot be made there.
     EXPECT_EQ(write(Path(u"new.txt"_s), shorter), Refusal(Path(u"new.txt"_s), u"Permission denied"_s));
     EXPECT_EQ(Entries(), QStringList{u"data.txt"_s});
+    // A read-only file is not replaced, even where new files may be made.
+    ASSERT_TRUE(QFile::setPermissions(Path(), P::ReadOwner | P::ReadGroup | P::ReadOther));
+    const P::Permissions open = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup |
+                                P::ReadOther | P::WriteOther | P::ExeOther;
+    EXPECT_EQ(MessageWithDirectoryPermissions(dir.path(), open, [&] { Write(Path(), longer); }), Refusal(Path(), u"Permission denied"_s));
+    EXPECT_EQ(ReadBytes(Path()), shorter);
 }
 
+// A writer is never handed the link to /dev/zero: broken, as the superuser, it would replace the device.
 TEST_F(SafeFileTest, AFifoADeviceOrAFolderIsRefusedAtOnce)
 {
     const QString fifo = Path(u"fifo.txt"_s), zero = Path(u"zero.txt"_s), folder = Path(u"folder.txt"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
     ASSERT_TRUE(QDir().mkdir(folder));
-    QStringList expected;
-    for (const QString& p : {fifo, zero, folder})
-        expected << u"Cannot open file "_s + p + u": not a regular file"_s << Refusal(p, u"not a regular file"_s);
+    const auto opening = [](const QString& p) { return u"Cannot open file "_s + p + u": not a regular file"_s; };
     const QString got = ResultWithin(10, [&] {
         QStringList messages;
-        for (const QString& p : {fifo, zero, folder})
-            messages << MessageOf([&] { SafeFile::OpenRegular(p); }) << MessageOf([&] { Write(p, "x"); });
+        for (const QString& p : {fifo, zero, folder}) messages << MessageOf([&] { SafeFile::OpenRegular(p); });
+        for (const QString& p : {fifo, folder}) messages << MessageOf([&] { Write(p, "x"); });
         return messages.join(u'\n');
     });
-    EXPECT_EQ(got, expected.join(u'\n'));
+    EXPECT_EQ(got, QStringList({opening(fifo), opening(zero), opening(folder), Refusal(fifo, u"not a regular file"_s),
+                                Refusal(folder, u"not a regular file"_s)})
+                       .join(u'\n'));
     struct stat st {};
     EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), u"/dev/zero"_s);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     // Nothing there is no error: the callers take it as no records.
     EXPECT_EQ(SafeFile::OpenRegular(Path(u"missing.txt"_s)), -1);

@@ -21,9 +21,10 @@ int OpenCall(const char* path, int flags, mode_t mode) { return ::open(path, fla
 const SystemCalls RealCalls{OpenCall, ::pread, ::pwrite, ::fallocate, ::ftruncate, ::fdatasync, ::fsync, ::close, ::rename};
 SystemCalls Current = RealCalls;
 
-// A failed step: errno as the step left it.
+// A failed step: errno as the step left it; Creating for the new file that could not be made.
 struct Failure {
     int Error;
+    bool Creating = false;
 };
 
 [[noreturn]] void Fail(int error = errno)
@@ -85,7 +86,8 @@ int CreateBeside(const QByteArray& target, QByteArray& name, mode_t mode)
 }
 
 // A power cut after the rename must not bring the old file back. A folder that cannot be opened
-// to read, or a file system that does not sync folders, is taken as it is.
+// to read, or a file system that does not sync folders, is taken as it is; a failure is reported
+// although the new file stands, so the change stays unsaved and the next save tries again.
 void SyncFolder(const QByteArray& folder)
 {
     const int fd = Current.Open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -100,7 +102,7 @@ void Replace(const QByteArray& target, const struct stat* old, const char* data,
 {
     QByteArray temporary;
     const int fd = CreateBeside(target, temporary, old ? 0600 : 0666);
-    if (fd < 0) Fail();
+    if (fd < 0) throw Failure{errno, true};
     bool open = true;
     try {
         if (old) Check(::fchmod(fd, old->st_mode & 07777));
@@ -196,11 +198,12 @@ void WriteWhole(const QString& path, const char* data, qsizetype size)
     if (!exists && errno != ENOENT) throw failed(qt_error_string(errno));
     // Never put a file where a FIFO, a device or a folder was.
     if (exists && !S_ISREG(st.st_mode)) throw failed(QStringLiteral("not a regular file"));
+    // A file that may not be written is not replaced, though the folder would let a rename do it.
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) throw failed(qt_error_string(errno));
     try {
         Replace(target, exists ? &st : nullptr, data, size);
     } catch (const Failure& f) {
-        if (!exists || (f.Error != EACCES && f.Error != EPERM)) throw failed(qt_error_string(f.Error));
+        if (!exists || !f.Creating || (f.Error != EACCES && f.Error != EPERM)) throw failed(qt_error_string(f.Error));
         try {
             Rewrite(target, data, size);
         } catch (const Failure& g) {

@@ -5,9 +5,9 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "ProfileFile.h"
+#include "SafeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <unistd.h>
 
 TAppConfig* AppConfig = nullptr;
 
@@ -25,15 +25,12 @@ QString ConfigFileName()
 namespace {
 
 // The profile rules give the default for a missing file; a file that is there but cannot be
-// read must not pass silently as "all defaults", so it is reported like any other read error.
+// read (or is a folder, a FIFO, a device) must not pass silently as "all defaults", so it is
+// reported like any other read error.
 void EnsureReadable(const QString& path)
 {
-    QFileInfo info(path);
-    if (!info.exists()) return;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot read file %1: %2")
-                              .arg(path, info.isDir() ? QStringLiteral("it is a directory") : file.errorString()));
+    const int fd = SafeFile::OpenRegular(path);
+    if (fd >= 0) ::close(fd);
 }
 
 quint32 ReadColor(const TIniFile& ini, const char* key, quint32 def)

@@ -4,12 +4,10 @@
 #include "AppConfig.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "SafeFile.h"
 
 #include <ctime>
+#include <unistd.h>
 
 namespace DataFiles {
 
@@ -96,7 +94,7 @@ Dialogs::Answer AskAboutChangedFile(const QString& path)
     return Dialogs::Ask(QStringLiteral("Файл %1 изменила другая программа после того, как это окно его прочитало.\n"
                                        "Да — записать изменения этого окна поверх, Нет — отказаться от них и прочитать "
                                        "файл заново, Отмена — пока ничего не записывать.")
-                            .arg(QDir::toNativeSeparators(path)));
+                            .arg(path));
 }
 
 void Frame::WriteVersioned(const QString& path, const QByteArray& bytes, FileVersion* version)
@@ -144,34 +142,25 @@ Layout UsableLayout()
 
 bool FileBytes::Open(const QString& path)
 {
-    QFileInfo info(path);
-    if (!info.exists()) return false;
-    file_.setFileName(path);
-    if (info.isDir() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EInOutError(QStringLiteral("Cannot open file %1: %2")
-                              .arg(path, info.isDir() ? QStringLiteral("it is a directory") : file_.errorString()));
+    const int fd = SafeFile::OpenRegular(path);
+    if (fd < 0) return false;
+    path_ = path;
+    if (!file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EInOutError(QStringLiteral("Cannot open file %1: %2").arg(path, file_.errorString()));
+    }
     size_ = file_.size();
     return true;
 }
 
 void FileBytes::ReadFailed() const
 {
-    throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(file_.fileName(), file_.errorString()));
+    throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(path_, file_.errorString()));
 }
 
 void WriteBytesAtomic(const QString& path, const char* data, qsizetype size)
 {
-    QSaveFile file(path);
-    // Unbuffered: a short write (disk full, file-size limit) shows at once instead of being
-    // lost in a buffer flushed by commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString()));
-    if (size > 0 && file.write(data, size) != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(path, reason));
-    }
-    if (!file.commit()) throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString()));
+    SafeFile::WriteWhole(path, data, size);
 }
 
 bool ReadKey(const Converter& conv, const char* s, qsizetype n, int32_t& id)

@@ -198,7 +198,8 @@ bool ForEachLine(const char* data, qsizetype size, F&& f)
 // while it is read is read as what was there, where a mapping would fault on the lost pages.
 class FileBytes {
 public:
-    // False for a missing file; EInOutError for one that is there but cannot be read.
+    // False for a missing file; EInOutError for one that is there but cannot be read, and at
+    // once for anything but a regular file (a FIFO, a device, a folder).
     bool Open(const QString& path);
     // The size at opening, a hint for what the lines will take.
     qsizetype Size() const { return size_; }
@@ -236,11 +237,12 @@ public:
 private:
     [[noreturn]] void ReadFailed() const;
     QFile file_;
+    QString path_;  // a file opened from its descriptor has no name of its own
     qsizetype size_ = 0;
 };
 
-// Writes the bytes to a temporary file and renames it over path; EInOutError (the file
-// untouched) when anything fails.
+// SafeFile::WriteWhole: the bytes in a checked, synced replace of the file; EInOutError (the
+// file untouched) when anything fails.
 void WriteBytesAtomic(const QString& path, const char* data, qsizetype size);
 
 // The frame every loader shares: the delimiter check, the skip rule, and a conversion that

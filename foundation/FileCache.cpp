@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "Exceptions.h"
 #include "Regional.h"
+#include "SafeFile.h"
 
 #include <QFile>
 
@@ -28,15 +29,16 @@ bool TMeasurementCache::Refresh(const QString& path)
 {
     const TAppConfig& config = EnsureAppConfig();
     Key key{path, TFileStamp::Of(path), config.Delimiter, config.CommentChar, Regional::Current().DecimalSeparator};
-    if (!key.Stamp.Exists || !DataFiles::DelimiterUsable()) {
-        valid_ = false;
+    if (valid_ && key.Stamp.Exists && key == key_) return true;
+    valid_ = false;
+    // A stamp without a regular file is a missing file, or an error here: a FIFO, a device, a folder.
+    const int fd = DataFiles::DelimiterUsable() ? SafeFile::OpenRegular(path) : -1;
+    if (fd < 0) {
         index_ = DataFiles::MeasurementIndex();
         return false;
     }
-    if (valid_ && key == key_) return true;
-    valid_ = false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw EInOutError(f.errorString());
+    QFile f;
+    f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     // Into the last buffer: its memory is in place already.
     QByteArray bytes = index_.ReleaseBytes();
     bytes.resize(qMax<qint64>(0, key.Stamp.Size));

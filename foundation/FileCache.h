@@ -11,7 +11,7 @@
 class TMeasurementCache {
 public:
     // False, with nothing kept, when the file does not exist or the delimiter is unusable.
-    // EInOutError when the file is there but cannot be read.
+    // EInOutError when the file is there but cannot be read, or is not a regular file.
     bool Refresh(const QString& path);
     // Valid after Refresh returned true.
     DataFiles::MeasurementIndex& Index() { return index_; }

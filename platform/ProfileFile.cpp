@@ -4,10 +4,10 @@
 #include "AnsiCodec.h"
 #include "Exceptions.h"
 #include "Regional.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -96,15 +96,21 @@ struct Document {
 };
 
 // The file's document, empty for a missing one. readable is false when the file is there but
-// cannot be read: a reader then sees defaults, a writer must not replace what it could not see.
+// cannot be read or is no regular file: a reader then sees defaults, a writer must not replace
+// what it could not see.
 Document ReadDocument(const QString& fileName, bool* readable = nullptr)
 {
     Document doc;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (readable) *readable = !file.exists();
+    int fd = -1;
+    try {
+        fd = SafeFile::OpenRegular(fileName);
+    } catch (const EInOutError&) {
+        if (readable) *readable = false;
         return doc;
     }
+    if (fd < 0) return doc;
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     const QByteArray bytes = file.readAll();
     if (readable) *readable = file.error() == QFileDevice::NoError;
     // An editor's "Unicode" is UTF-16LE with its byte-order mark; anything else is the code page.
@@ -298,12 +304,7 @@ void TIniFile::WriteValues(const QList<Entry>& entries)
     for (const Entry& e : entries) changed = Apply(doc, e.Section, e.Key, e.Value) || changed;
     if (!changed) return;
     const QByteArray bytes = doc.Bytes();
-
-    // Unbuffered, so that a short write shows in write()'s count: a buffered QSaveFile commits
-    // a file cut short by a full disk or a size limit as if all were well.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Unable to write to ") + path);
+    SafeFile::WriteWhole(path, bytes.constData(), bytes.size());
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)

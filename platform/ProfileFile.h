@@ -25,9 +25,10 @@ public:
 
     // Replaces the value in place (only that line changes), or appends the key at the end of its section, or appends
     // the section at the end of the file; creates the file. A value equal to the stored one
-    // leaves the file untouched. The file is replaced atomically;
-    // one that is there but cannot be read is left alone.
-    // Failure throws Exception("Unable to write to <path>").
+    // leaves the file untouched. The file is replaced by SafeFile::WriteWhole; one that is there
+    // but cannot be read is left alone.
+    // Failure throws Exception("Unable to write to <path>"), with ": <the system's message>" when
+    // the write failed.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);

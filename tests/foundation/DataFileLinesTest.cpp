@@ -1,9 +1,12 @@
 // The rules every data file shares: line rules, key-field errors, the delimiter check, safe rewrites.
 #include "DataFilesFixture.h"
 #include "Exceptions.h"
+#include "FileCache.h"
 #include "../platform/Faults.h"
 
 #include <QDir>
+
+#include <sys/stat.h>
 
 using namespace DataFiles;
 using namespace Qt::StringLiterals;
@@ -34,7 +37,8 @@ TEST_F(DataFileLinesTest, LineRulesAndTheKeyFieldError)
     EXPECT_TRUE(LogLines()[1].contains(u", ОШИБКА! 'abc' is not a valid integer value, "_s));
 }
 
-// A read-only database directory, and a write that the file-size limit stops halfway.
+// A read-only database directory and file (a writable one is rewritten in place), and a write that
+// the file-size limit stops halfway.
 TEST_F(DataFileLinesTest, FailedSavesKeepTheOldFile)
 {
     const QByteArray old = "1;old;;;;;;\r\n";
@@ -46,7 +50,7 @@ TEST_F(DataFileLinesTest, FailedSavesKeepTheOldFile)
         list.Items(i).Name = u"Регион номер %1"_s.arg(i);
     }
     const auto save = [&] { SaveRegions(DataPath(RegionsFile), list); };
-    EXPECT_TRUE(MessageInReadOnlyDirectory(db_, save).startsWith(u"Unable to write to "_s + DataPath(RegionsFile)));
+    EXPECT_TRUE(MessageWithReadOnlyFileAndDirectory(DataPath(RegionsFile), save).startsWith(u"Unable to write to "_s + DataPath(RegionsFile)));
     EXPECT_EQ(Bytes(RegionsFile), old);
     const QString message = MessageUnderFileSizeLimit(4096, save);
     EXPECT_TRUE(message.contains(RegionsFile)) << message.toStdString();
@@ -60,6 +64,46 @@ TEST_F(DataFileLinesTest, FailedSavesKeepTheOldFile)
     list.Items(1).Name = u"\u4e2d"_s;
     EXPECT_THROW(SaveRegions(DataPath(RegionsFile), list), EConvertError);
     EXPECT_EQ(Bytes(RegionsFile), old);
+}
+
+// A save whose sync fails keeps the table file. A FIFO or a link to /dev/zero named as a data file
+// is an error at once for the loaders, the lookups and the measurement cache; no save replaces the
+// FIFO (a writer is never handed the device: broken, as the superuser, it would replace it).
+TEST_F(DataFileLinesTest, FailedSyncKeepsTheFileAndWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QByteArray old = "1;old;;;;;;\r\n";
+    Put(RegionsFile, old);
+    WithPlaceholder<TORegions> regions;
+    regions.Add();
+    regions.Items(1).ID = 2;
+    const QString table = DataPath(RegionsFile), measurements = DataPath(MeasurementsFile);
+    {
+        SystemCallFaults faults;
+        SafeFile::Calls().SyncFile = SystemCallFaults::SyncFails;
+        EXPECT_EQ(MessageOf([&] { SaveRegions(table, regions); }), u"Unable to write to "_s + table + u": Input/output error"_s);
+    }
+    EXPECT_EQ(Bytes(RegionsFile), old);
+    EXPECT_EQ(QDir(db_).entryList(QDir::Files), QStringList{RegionsFile});
+
+    QFile::remove(table);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(table).constData(), 0666), 0);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, measurements));
+    const QString got = ResultWithin(10, [&] {
+        TOResearches all;
+        all.Add();
+        return QStringList{MessageOf([&] { LoadRegions(table, regions); }), MessageOf([&] { SaveRegions(table, regions); }),
+                           MessageOf([&] { LoadAllMeasurements(measurements, all); }),
+                           MessageOf([&] { HasMeasurements(measurements, 1); }),
+                           MessageOf([&] { TMeasurementCache().Refresh(measurements); })}
+            .join(u'\n');
+    });
+    const auto opening = [](const QString& p) { return u"Cannot open file "_s + p + u": not a regular file"_s; };
+    EXPECT_EQ(got, QStringList({opening(table), u"Unable to write to "_s + table + u": not a regular file"_s,
+                                opening(measurements), opening(measurements), opening(measurements)})
+                       .join(u'\n'));
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(table).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QFileInfo(measurements).symLinkTarget(), u"/dev/zero"_s);
 }
 
 TEST_F(DataFileLinesTest, DelimiterOfOtherLengthIsRefused)

@@ -340,7 +340,7 @@ TEST_F(LinkWindow, FailedSaveKeepsTheOldFileAndThePointsUnsaved)
     Click(150, 150);
     const QByteArray before = LinkBytes();
     bool saved = true;
-    const QString outcome = MessageInReadOnlyDirectory(db_, [&] { saved = w.ToolButton3Click(); });
+    const QString outcome = MessageWithReadOnlyFileAndDirectory(DataPath(QStringLiteral("ksLinksToMap.txt")), [&] { saved = w.ToolButton3Click(); });
     if (outcome == QStringLiteral("<no user>")) GTEST_SKIP() << "no unprivileged user to take on";
     EXPECT_FALSE(saved);
     EXPECT_EQ(LinkBytes(), before);

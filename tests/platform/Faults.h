@@ -1,15 +1,19 @@
 // Fault helpers of the tests: the message a call fails with, a file-size limit reached
-// mid-write, and a read-only directory.
+// mid-write, a read-only directory, failing system calls of SafeFile, and a call that might hang.
 #pragma once
 
 #include "Exceptions.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The message of the E that f throws, or "<no error>".
@@ -91,6 +95,19 @@ QString MessageInReadOnlyDirectory(const QString& dir, F&& f)
     return MessageWithDirectoryPermissions(dir, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther, f);
 }
 
+// Runs f while file and its folder are read-only (see MessageWithDirectoryPermissions): nothing
+// can be written there, where a writable file would be rewritten in place.
+template <class F>
+QString MessageWithReadOnlyFileAndDirectory(const QString& file, F&& f)
+{
+    using P = QFileDevice;
+    const P::Permissions fileWas = QFile::permissions(file);
+    QFile::setPermissions(file, P::ReadOwner | P::ReadOther);
+    const QString message = MessageInReadOnlyDirectory(QFileInfo(file).absolutePath(), f);
+    QFile::setPermissions(file, fileWas);
+    return message;
+}
+
 // Runs f while file is read-only in a folder that takes new files (a replace could rename a new
 // file over it), and returns its message.
 template <class F>
@@ -104,4 +121,56 @@ QString MessageWithReadOnlyFile(const QString& file, F&& f)
         dir, QFile::permissions(dir) | P::ReadOther | P::WriteOther | P::ExeOther, f);
     QFile::setPermissions(file, fileWas);
     return message;
+}
+
+// SafeFile's system calls, some replaced by the failing ones below while it lives.
+struct SystemCallFaults {
+    ~SystemCallFaults() { SafeFile::Calls() = SafeFile::Real(); }
+    static int SyncFails(int) { errno = EIO; return -1; }
+    // The descriptor is gone all the same, as with the real close.
+    static int CloseFails(int fd) { ::close(fd); errno = EIO; return -1; }
+    static int RenameFails(const char*, const char*) { errno = EIO; return -1; }
+    // A disk that fills once a file holds Room bytes.
+    static inline off_t Room = 0;
+    static ssize_t WriteFillsDisk(int fd, const void* data, size_t size, off_t at)
+    {
+        if (at >= Room) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::pwrite(fd, data, std::min(size, size_t(Room - at)), at);
+    }
+};
+
+// What f returns, run in a child process killed after `seconds` and allowed 1 GiB more memory
+// than now: a read that would hang or grow without end ends the test all the same, "<killed>".
+template <class F>
+QString ResultWithin(unsigned seconds, F&& f)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        alarm(seconds);
+        QByteArray out;
+        MessageUnderAddressSpaceLimit(rlim_t(1) << 30, [&] { out = f().toUtf8(); });
+        for (qsizetype done = 0; done < out.size();) {
+            const ssize_t n = ::write(pipeFds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0) _exit(2);
+            done += n;
+        }
+        _exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0) got.append(buffer, n);
+        else if (errno != EINTR) break;
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("<killed>");
+    return QString::fromUtf8(got);
 }

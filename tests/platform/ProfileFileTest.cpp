@@ -118,11 +118,32 @@ TEST_F(ProfileFileTest, FailedWritesLeaveTheFileAlone)
     EXPECT_EQ(ReadBytes(Path()), before);
 
     const QString missing = dir.path() + u"/none/tvk.ini"_s;
-    EXPECT_EQ(MessageOf([&] { TIniFile(missing).WriteInteger(u"s"_s, u"k"_s, 2); }), u"Unable to write to "_s + missing);
+    EXPECT_EQ(MessageOf([&] { TIniFile(missing).WriteInteger(u"s"_s, u"k"_s, 2); }),
+              u"Unable to write to "_s + missing + u": No such file or directory"_s);
 
-    EXPECT_EQ(MessageUnderFileSizeLimit(1024, [&] { TIniFile(Path()).WriteString(u"s"_s, u"k"_s, QString(1500, u'x')); }), Refusal());
+    EXPECT_EQ(MessageUnderFileSizeLimit(1024, [&] { TIniFile(Path()).WriteString(u"s"_s, u"k"_s, QString(1500, u'x')); }),
+              Refusal() + u": File too large"_s);
     EXPECT_EQ(ReadBytes(Path()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tvk.ini")});
+}
+
+// A sync or a close of the new file that fails, as a failing disk reports it, keeps the old file.
+TEST_F(ProfileFileTest, FailingSyncOrCloseKeepsTheOldFile)
+{
+    const QByteArray before("[s]\r\nk=1\r\n");
+    WriteBytes(Path(), before);
+    SystemCallFaults faults;
+    const auto refused = [&] {
+        EXPECT_EQ(MessageOf([&] { TIniFile(Path()).WriteValues({{u"s"_s, u"k"_s, u"2"_s}, {u"t"_s, u"k"_s, u"3"_s}}); }),
+                  Refusal() + u": Input/output error"_s);
+        EXPECT_EQ(ReadBytes(Path()), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tvk.ini"_s});
+    };
+    SafeFile::Calls().SyncFile = SystemCallFaults::SyncFails;
+    refused();
+    SafeFile::Calls() = SafeFile::Real();
+    SafeFile::Calls().Close = SystemCallFaults::CloseFails;
+    refused();
 }
 
 TEST_F(ProfileFileTest, ReadOnlyDirectoryOrUnreadableFileRefusesTheWrite)
@@ -130,7 +151,7 @@ TEST_F(ProfileFileTest, ReadOnlyDirectoryOrUnreadableFileRefusesTheWrite)
     const QByteArray before("[s]\r\nk=1\r\n");
     WriteBytes(Path(), before);
     const auto write = [&] { TIniFile(Path()).WriteInteger(QStringLiteral("s"), QStringLiteral("k"), 2); };
-    EXPECT_EQ(MessageInReadOnlyDirectory(dir.path(), write), Refusal());
+    EXPECT_TRUE(MessageWithReadOnlyFileAndDirectory(Path(), write).startsWith(Refusal()));
     EXPECT_EQ(ReadBytes(Path()), before);
     // A file that cannot be read is not replaced by one holding only the key written (the
     // superuser reads it all the same).
@@ -162,7 +183,7 @@ TEST_F(ProfileFileTest, WriteValuesReplacesOnceAndKeepsEveryOtherLine)
     const QByteArray after = ReadBytes(Path());
     EXPECT_THROW(ini.WriteValues({{u"colors"_s, u"bgc1"_s, u"6"_s}, {u"colors"_s, u"bgc2"_s, u"日本"_s}}), EConvertError);
     EXPECT_EQ(ReadBytes(Path()), after);
-    EXPECT_EQ(MessageInReadOnlyDirectory(dir.path(), [&] { ini.WriteValues({{u"colors"_s, u"bgc1"_s, u"6"_s}}); }), Refusal());
+    EXPECT_TRUE(MessageWithReadOnlyFileAndDirectory(Path(), [&] { ini.WriteValues({{u"colors"_s, u"bgc1"_s, u"6"_s}}); }).startsWith(Refusal()));
     EXPECT_EQ(ReadBytes(Path()), after);
 }
 

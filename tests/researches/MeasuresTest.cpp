@@ -298,7 +298,8 @@ TEST_F(MeasuresTest, FailedSaveKeepsTheOldFileAndTheWindowOpen)
         std::function<void()> Undo;
     };
     const QList<Fault> faults{
-        {"read-only database folder", [this](TfrmEditStUnit41* w) { MessageInReadOnlyDirectory(db_, [w] { w->Button1Click(); }); }, [] {}},
+        {"read-only database folder and file",
+         [&](TfrmEditStUnit41* w) { MessageWithReadOnlyFileAndDirectory(file, [w] { w->Button1Click(); }); }, [] {}},
         {"file replaced by a directory",
          [&](TfrmEditStUnit41* w) {
              QFile::remove(file);

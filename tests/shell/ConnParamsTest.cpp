@@ -249,13 +249,13 @@ TEST_F(ConnParamsTest, OneAtomicWriteKeepsForeignLinesAndAFailedOneChangesNothin
         LoadConfig();
     }
 
-    // The program folder refuses the write: the error is shown and logged, nothing changes.
+    // The program folder and tvk.ini refuse the write: the error is shown and logged, nothing changes.
     const QByteArray before = IniBytes();
     const TAppConfig config = *AppConfig;
     TfrmConnect& d = Open();
     d.SpinEdit9->SetValue(140);
     d.CheckBox2->toggle();
-    const QString message = MessageInReadOnlyDirectory(appDir_.chopped(1), [&] { d.Button1->click(); });
+    const QString message = MessageWithReadOnlyFileAndDirectory(IniPath(), [&] { d.Button1->click(); });
     if (message == u"<no user>"_s) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(IniBytes(), before);
     EXPECT_EQ(AppConfig->Scale, config.Scale);

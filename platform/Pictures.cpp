@@ -1,4 +1,5 @@
-// Picture loading by extension, bitmap saving, pixels in the Windows layout and the surface flood fill.
+// Picture loading (JPEG through libjpeg, bitmaps through our own decoder, the rest through Qt),
+// bitmap saving, pixels in the Windows layout and the surface flood fill.
 #include "Pictures.h"
 
 #include "Exceptions.h"
@@ -10,8 +11,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <jerror.h>
@@ -49,7 +53,7 @@ extern "C" void JpegOutputMessage(j_common_ptr) {}
 bool WithinAllocationLimit(quint64 width, quint64 height)
 {
     const quint64 limitMb = quint64(std::max(QImageReader::allocationLimit(), 0));
-    return limitMb == 0 || width * height * 4 <= limitMb * 1024 * 1024;
+    return limitMb == 0 || width == 0 || height <= limitMb * 1024 * 1024 / 4 / width;  // a division: no overflow
 }
 
 // Adobe's CMYK JPEGs store the inks inverted.
@@ -128,141 +132,301 @@ namespace {
 quint32 Le32(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 quint16 Le16(const uchar* p) { return quint16(p[0] | p[1] << 8); }
 
-// The plain bitmap a map usually is (24 or 32 bits a pixel, uncompressed), read straight into
-// the picture a block of rows at a time. False, with the file untouched, for any other kind:
-// the general reader takes those.
-bool LoadPlainBitmap(const QString& fileName, QImage& image)
+// Enough of a bitmap's first bytes for everything read from its headers: the file header, the
+// largest info header, masks after it and a full palette.
+constexpr qint64 BitmapHeadBytes = 14 + 124 + 16 + 256 * 4;
+
+enum class BitmapCoding { Plain, BitFields, Rle8, Rle4 };
+
+// A colour of a 16- or 32-bit pixel taken through its mask and shifted to 8 bits, as Qt's
+// reader does (five bits of 31 give 248); 0 for no mask.
+struct Channel {
+    quint32 mask = 0;
+    int shift = 0;  // right to the lowest bit of the mask
+    int width = 0;  // bits from there to its highest
+
+    Channel() = default;
+    explicit Channel(quint32 m) : mask(m), shift(m ? std::countr_zero(m) : 0), width(m ? std::bit_width(m >> shift) : 0) {}
+    int Of(quint32 pixel) const
+    {
+        const quint32 v = (pixel & mask) >> shift;
+        return int(width > 8 ? v >> (width - 8) : v << (8 - width));
+    }
+};
+
+// A bitmap's headers as the decoder reads them. They are read once, here, and nothing else
+// judges the file.
+struct BitmapHeader {
+    qint64 pixelOffset = 0;
+    int width = 0, height = 0;
+    bool topDown = false;
+    int bits = 0;
+    BitmapCoding coding = BitmapCoding::Plain;
+    Channel red, green, blue;  // 16 and 32 bits a pixel
+    QRgb palette[256] = {};    // an index beyond the file's palette takes its colour 0
+    qint64 stride = 0;         // bytes of an uncompressed row, padded to four
+};
+
+// Reads the headers from the file's first bytes (`head`: at most BitmapHeadBytes of them).
+// False for what the decoder could not read whole: an unknown header size, depth or coding,
+// pixel data starting inside the headers, masks or palette, a picture beyond the allocation
+// limit, uncompressed rows the file cuts short. 32-bit fields in 64-bit arithmetic, sizes
+// compared by division: nothing overflows.
+bool ReadBitmapHeader(const QByteArray& head, qint64 fileSize, BitmapHeader& h)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    uchar header[54];
-    if (file.read(reinterpret_cast<char*>(header), 54) != 54 || header[0] != 'B' || header[1] != 'M') return false;
-    const quint32 offset = Le32(header + 10), infoSize = Le32(header + 14);
-    const qint32 width = qint32(Le32(header + 18)), rawHeight = qint32(Le32(header + 22));
-    const int bits = Le16(header + 28);
-    if (infoSize < 40 || Le16(header + 26) != 1 || Le32(header + 30) != 0 || (bits != 24 && bits != 32)) return false;
-    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65535) return false;
-    const bool topDown = rawHeight < 0;
-    const qint64 height = topDown ? -qint64(rawHeight) : rawHeight;
-    if (height > 65535) return false;
-    // What the general reader would refuse for its size, it refuses with its own message.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(width) * height * 4 > limit) return false;
-    const qint64 stride = ((qint64(width) * bits / 8) + 3) & ~qint64(3);
-    if (qint64(offset) + stride * height > file.size() || !file.seek(offset)) return false;
-    QImage out(int(width), int(height), QImage::Format_RGB32);
-    if (out.isNull()) return false;
-    const int bytesPerPixel = bits / 8;
-    const int block = int(std::max<qint64>(1, (4 << 20) / stride));
-    std::vector<uchar> buffer(size_t(stride) * size_t(block));
-    for (qint64 row = 0; row < height;) {
-        const int n = int(std::min<qint64>(block, height - row));
-        if (file.read(reinterpret_cast<char*>(buffer.data()), stride * n) != stride * n) return false;
-        for (int i = 0; i < n; ++i, ++row) {
-            const uchar* in = buffer.data() + size_t(stride) * size_t(i);
-            QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(int(topDown ? row : height - 1 - row)));
-            for (int x = 0; x < width; ++x, in += bytesPerPixel) line[x] = 0xFF000000u | quint32(in[2]) << 16 | quint32(in[1]) << 8 | in[0];
+    const auto* b = reinterpret_cast<const uchar*>(head.constData());
+    const qint64 have = head.size();
+    if (have < 18 || b[0] != 'B' || b[1] != 'M') return false;
+    h.pixelOffset = Le32(b + 10);
+    const qint64 infoSize = Le32(b + 14);
+    // 12: OS/2 1.x, 16-bit sizes and 3-byte palette entries; 16 and 64: OS/2 2.x; 40: Windows,
+    // masks after the header; 52, 56, 108, 124: Windows, masks inside the header.
+    const bool core = infoSize == 12, os2 = infoSize == 16 || infoSize == 64;
+    if (!core && !os2 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+        return false;
+    if (have < 14 + infoSize) return false;
+    const uchar* info = b + 14;
+    qint64 width = 0, height = 0;
+    quint32 compression = 0, colorsUsed = 0;
+    if (core) {
+        width = Le16(info + 4);
+        height = Le16(info + 6);
+        h.bits = Le16(info + 10);
+    } else {
+        width = qint32(Le32(info + 4));
+        height = qint32(Le32(info + 8));
+        h.bits = Le16(info + 14);
+        if (infoSize >= 40) {
+            compression = Le32(info + 16);
+            colorsUsed = Le32(info + 32);
         }
     }
-    image = std::move(out);
+    h.topDown = height < 0;
+    height = std::abs(height);
+    if (width <= 0 || height <= 0 || height > INT_MAX || !WithinAllocationLimit(quint64(width), quint64(height))) return false;
+    h.width = int(width);
+    h.height = int(height);
+
+    const int bits = h.bits;
+    switch (compression) {
+    case 0:  // OS/2 1.x has no 16 or 32 bits
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && (core || (bits != 16 && bits != 32))) return false;
+        h.coding = BitmapCoding::Plain;
+        break;
+    case 1:
+        if (bits != 8) return false;
+        h.coding = BitmapCoding::Rle8;
+        break;
+    case 2:
+        if (bits != 4) return false;
+        h.coding = BitmapCoding::Rle4;
+        break;
+    case 3:  // bit fields (to OS/2, Huffman coding)
+    case 6:  // bit fields with alpha
+        if (os2 || (bits != 16 && bits != 32)) return false;
+        h.coding = BitmapCoding::BitFields;
+        break;
+    default:
+        return false;
+    }
+
+    qint64 end = 14 + infoSize;
+    if (h.coding == BitmapCoding::BitFields) {
+        const uchar* masks = info + 40;  // the first field after a 40-byte header
+        if (infoSize == 40) end += compression == 6 ? 16 : 12;
+        if (have < end) return false;
+        h.red = Channel(Le32(masks));
+        h.green = Channel(Le32(masks + 4));
+        h.blue = Channel(Le32(masks + 8));
+    } else if (bits == 16) {
+        h.red = Channel(0x7C00);
+        h.green = Channel(0x03E0);
+        h.blue = Channel(0x001F);
+    } else if (bits == 32) {
+        h.red = Channel(0xFF0000);
+        h.green = Channel(0xFF00);
+        h.blue = Channel(0xFF);
+    }
+
+    // The palette takes as many entries as the header says, of which an indexed picture uses
+    // the first 2^bits.
+    const qint64 entry = core ? 3 : 4;
+    const qint64 paletteAt = end;
+    const qint64 colours = bits <= 8 && colorsUsed == 0 ? qint64(1) << bits : qint64(colorsUsed);
+    end += colours * entry;
+    if (h.pixelOffset < end || h.pixelOffset > fileSize) return false;
+    if (bits <= 8) {
+        const qint64 used = std::min(colours, qint64(1) << bits);
+        if (used == 0 || have < paletteAt + used * entry) return false;
+        const uchar* p = b + paletteAt;
+        std::fill(std::begin(h.palette), std::end(h.palette), qRgb(p[2], p[1], p[0]));
+        for (qint64 i = 0; i < used; ++i, p += entry) h.palette[i] = qRgb(p[2], p[1], p[0]);
+    }
+
+    h.stride = (width * bits + 31) / 32 * 4;
+    const bool runs = h.coding == BitmapCoding::Rle8 || h.coding == BitmapCoding::Rle4;
+    return runs || h.stride <= (fileSize - h.pixelOffset) / height;
+}
+
+// One uncompressed row of the file as pixels.
+void ConvertRow(const BitmapHeader& h, const QRgb* lut16, const uchar* in, QRgb* out)
+{
+    const int w = h.width;
+    switch (h.bits) {
+    case 1:
+        for (int x = 0; x < w; ++x) out[x] = h.palette[(in[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+    case 4:
+        for (int x = 0; x < w; ++x) out[x] = h.palette[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+        break;
+    case 8:
+        for (int x = 0; x < w; ++x) out[x] = h.palette[in[x]];
+        break;
+    case 16:
+        for (int x = 0; x < w; ++x, in += 2) out[x] = lut16[Le16(in)];
+        break;
+    case 24:
+        for (int x = 0; x < w; ++x, in += 3) out[x] = 0xFF000000u | quint32(in[2]) << 16 | quint32(in[1]) << 8 | in[0];
+        break;
+    case 32:
+        if (h.red.mask == 0xFF0000 && h.green.mask == 0xFF00 && h.blue.mask == 0xFF) {
+            for (int x = 0; x < w; ++x, in += 4) out[x] = 0xFF000000u | quint32(in[2]) << 16 | quint32(in[1]) << 8 | in[0];
+        } else {
+            for (int x = 0; x < w; ++x, in += 4) {
+                const quint32 p = Le32(in);
+                out[x] = qRgb(h.red.Of(p), h.green.Of(p), h.blue.Of(p));
+            }
+        }
+        break;
+    }
+}
+
+// The picture's row that the file's row (counted from the start of the pixel data) shows.
+QRgb* RowOf(QImage& image, const BitmapHeader& h, qint64 fileRow)
+{
+    return reinterpret_cast<QRgb*>(image.scanLine(int(h.topDown ? fileRow : h.height - 1 - fileRow)));
+}
+
+// Uncompressed rows, read a block at a time straight into the picture: a map may take hundreds
+// of megabytes.
+bool DecodeRows(QFile& file, const BitmapHeader& h, QImage& image)
+{
+    if (!file.seek(h.pixelOffset)) return false;
+    std::vector<QRgb> lut16;
+    if (h.bits == 16) {
+        lut16.resize(65536);
+        for (quint32 v = 0; v < 65536; ++v) lut16[v] = qRgb(h.red.Of(v), h.green.Of(v), h.blue.Of(v));
+    }
+    const qint64 block = std::clamp<qint64>((4 << 20) / h.stride, 1, h.height);
+    std::vector<uchar> buffer(size_t(h.stride * block));
+    for (qint64 row = 0; row < h.height;) {
+        const qint64 n = std::min<qint64>(block, h.height - row);
+        if (file.read(reinterpret_cast<char*>(buffer.data()), h.stride * n) != h.stride * n) return false;
+        for (qint64 i = 0; i < n; ++i, ++row) ConvertRow(h, lut16.data(), buffer.data() + h.stride * i, RowOf(image, h, row));
+    }
     return true;
 }
 
-// False when a bitmap's pixel data end before its header says they do: the general reader would
-// leave the missing rows unwritten. Uncompressed rows must all be there; a run-length stream
-// must reach its end marker or its last row. Other files, and what the header alone refuses,
-// are the general reader's to judge. runLength tells a run-length bitmap.
-bool BitmapDataWhole(const QByteArray& bytes, bool& runLength)
+// Run-length rows. The picture takes colour 0 of the palette first, so pixels the runs skip
+// (a delta, an early end) show it; pixels past the right edge are dropped. False when the runs
+// end before the last row without an end mark.
+bool DecodeRuns(QFile& file, const BitmapHeader& h, QImage& image)
 {
-    runLength = false;
-    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    if (!file.seek(h.pixelOffset)) return false;
+    const QByteArray bytes = file.readAll();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qint64 size = bytes.size();
-    if (size < 26 || b[0] != 'B' || b[1] != 'M') return true;
-    const qint64 offset = Le32(b + 10);
-    const quint32 infoSize = Le32(b + 14);
-    qint64 width = 0, height = 0;
-    int bits = 0;
-    quint32 compression = 0;
-    if (infoSize == 12) {
-        width = Le16(b + 18);
-        height = Le16(b + 20);
-        bits = Le16(b + 24);
-    } else {
-        if (size < 34) return false;
-        width = qint32(Le32(b + 18));
-        height = qint32(Le32(b + 22));
-        bits = Le16(b + 28);
-        compression = Le32(b + 30);
-    }
-    if (width <= 0 || height == 0) return true;
-    height = std::abs(height);
-    if (compression == 0 || compression == 3 || compression == 6) {
-        const qint64 stride = (width * bits + 31) / 32 * 4;
-        return offset + stride * height <= size;
-    }
-    if (compression != 1 && compression != 2) return true;
-    runLength = true;
-    const bool rle4 = compression == 2;
-    qint64 pos = offset, row = 0;
-    while (row < height) {
+    const bool rle4 = h.coding == BitmapCoding::Rle4;
+    image.fill(h.palette[0]);
+    qint64 pos = 0, x = 0, y = 0;
+    while (y < h.height) {
         if (pos + 2 > size) return false;
-        const uchar count = b[pos], code = b[pos + 1];
+        const int count = p[pos], code = p[pos + 1];
         pos += 2;
-        if (count != 0) continue;  // a run of one value
-        if (code == 0) {
-            ++row;
-        } else if (code == 1) {
+        QRgb* line = RowOf(image, h, y);
+        if (count > 0) {  // count pixels of one value, or of two alternating ones
+            for (int i = 0; i < count && x < h.width; ++i, ++x) line[x] = h.palette[rle4 ? (i & 1 ? code & 15 : code >> 4) : code];
+        } else if (code == 0) {  // end of the row
+            x = 0;
+            ++y;
+        } else if (code == 1) {  // end of the picture
             return true;
-        } else if (code == 2) {
+        } else if (code == 2) {  // a move right and up
             if (pos + 2 > size) return false;
-            row += b[pos + 1];
+            x += p[pos];
+            y += p[pos + 1];
             pos += 2;
-        } else {
-            const qint64 n = rle4 ? (code + 1) / 2 : code;  // literal pixels, padded to a word
+        } else {  // code pixels as they are, padded to two bytes
+            const qint64 n = rle4 ? (code + 1) / 2 : code;
+            if (pos + n > size) return false;
+            const uchar* in = p + pos;
+            for (int i = 0; i < code && x < h.width; ++i, ++x) line[x] = h.palette[rle4 ? (in[i >> 1] >> (i & 1 ? 0 : 4)) & 15 : in[i]];
             pos += n + (n & 1);
-            if (pos > size) return false;
         }
     }
     return true;
+}
+
+// An RGB32 picture whose memory holds `fill` bytes before anything is decoded into it, so a
+// pixel a decoder leaves unwritten shows that and nothing else. calloc's zeros cost nothing for
+// a large picture, whose fresh pages are zero already.
+QImage NewPicture(int width, int height, uchar fill)
+{
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    if (bytesPerLine > INT_MAX || height > PTRDIFF_MAX / bytesPerLine) return QImage();
+    void* bits = std::calloc(size_t(height), size_t(bytesPerLine));
+    if (!bits) return QImage();
+    if (fill) std::memset(bits, fill, size_t(height) * size_t(bytesPerLine));
+    QImage image(static_cast<uchar*>(bits), width, height, bytesPerLine, QImage::Format_RGB32, [](void* p) { std::free(p); }, bits);
+    if (image.isNull()) std::free(bits);
+    return image;
+}
+
+// Every bitmap, whatever its depth or coding: read whole into a picture whose every pixel the
+// decoder wrote, or refused. `head` holds the file's first bytes.
+QImage LoadBitmap(QFile& file, const QByteArray& head, uchar fill)
+{
+    BitmapHeader h;
+    QImage image;
+    if (ReadBitmapHeader(head, file.size(), h)) image = NewPicture(h.width, h.height, fill);
+    if (!image.isNull()) {
+        const bool runs = h.coding == BitmapCoding::Rle8 || h.coding == BitmapCoding::Rle4;
+        if (!(runs ? DecodeRuns(file, h, image) : DecodeRows(file, h, image))) image = QImage();
+    }
+    if (image.isNull()) throw Exception(QStringLiteral("Bitmap image is not valid"));
+    return image;
 }
 
 }  // namespace
 
-QImage LoadFromFile(const QString& fileName)
+namespace Detail {
+
+QImage LoadFromFile(const QString& fileName, uchar fill)
 {
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix().toLower();
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return LoadJpeg(fileName);
 
-    if (!info.exists()) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
-    QImage plain;
-    if (LoadPlainBitmap(fileName, plain)) return plain;
-    bool runLength = false;
-    {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly) && !BitmapDataWhole(file.readAll(), runLength))
-            throw Exception(QStringLiteral("Bitmap image is not valid"));
-    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    const QByteArray head = file.read(BitmapHeadBytes);
+    if (suffix == QLatin1String("bmp") || head.startsWith("BM")) return LoadBitmap(file, head, fill);
+    file.close();
+
     QImageReader reader(fileName);
     const QSize claimed = reader.size();
     const bool fits = !claimed.isValid() || WithinAllocationLimit(quint64(claimed.width()), quint64(claimed.height()));
-    QImage image;
-    if (fits && runLength && claimed.isValid()) {
-        // Runs may skip pixels (a delta, an early end), which the reader leaves unwritten: it
-        // decodes into this picture of colour 0 instead, or the bitmap is refused.
-        image = QImage(claimed, QImage::Format_Indexed8);
-        image.fill(0);
-        const uchar* zeroed = image.constBits();
-        if (!reader.read(&image) || image.constBits() != zeroed) image = QImage();
-    } else if (fits) {
-        image = reader.read();
-    }
-    if (image.isNull()) {
-        if (suffix == QLatin1String("bmp")) throw Exception(QStringLiteral("Bitmap image is not valid"));
+    const QImage image = fits ? reader.read() : QImage();
+    if (image.isNull())
         throw Exception(QStringLiteral("Cannot load picture \"%1\": %2")
                             .arg(fileName, fits ? reader.errorString() : QStringLiteral("the picture is too large")));
-    }
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace Detail
+
+QImage LoadFromFile(const QString& fileName)
+{
+    return Detail::LoadFromFile(fileName, 0);
 }
 
 QByteArray BitmapBytes(const QImage& image)

@@ -1,4 +1,4 @@
-// Pictures loaded by file extension (bitmaps through QImage, JPEG through libjpeg),
+// Pictures loaded by file extension (JPEG through libjpeg, bitmaps through our own decoder),
 // pixels in the Windows colour layout, and the surface flood fill.
 #pragma once
 
@@ -17,8 +17,9 @@ inline TColor QColorToColor(const QColor& c) { return RGBToColor(c.red(), c.gree
 namespace Pictures {
 
 // Loads by extension: "jpg"/"jpeg" through libjpeg (a decoding error throws
-// Exception("JPEG error #<n>")), everything else through QImage (failure throws Exception).
-// The result is Format_RGB32.
+// Exception("JPEG error #<n>")); a bitmap (".bmp", or bytes that begin with "BM") through our
+// decoder, which refuses what it cannot read whole with Exception("Bitmap image is not valid");
+// everything else through QImageReader (failure throws Exception). The result is Format_RGB32.
 QImage LoadFromFile(const QString& fileName);
 // The picture as the bytes of a bitmap file.
 QByteArray BitmapBytes(const QImage& image);
@@ -32,5 +33,13 @@ TColor PixelColor(const QImage& image, int x, int y);
 // connected to the seed. A no-op when the seed is outside, the seed pixel is not
 // `surface`, or `fill` equals `surface`. The image must be Format_RGB32.
 void FloodFillSurface(QImage& image, int x, int y, TColor surface, TColor fill);
+
+namespace Detail {
+
+// LoadFromFile with a bitmap's picture filled with `fill` bytes before it is decoded (the
+// program fills with 0): loads under two fills differ only where a decoder left pixels unwritten.
+QImage LoadFromFile(const QString& fileName, uchar fill);
+
+}  // namespace Detail
 
 }  // namespace Pictures

@@ -225,6 +225,45 @@ TEST(Pictures, PixelsARunLengthBitmapSkipsTakeColourZero)
     }
 }
 
+// Every kind of bitmap a map may be (1 to 32 bits, short palettes, bit fields, run-length
+// coding, OS/2 and Windows headers, either row order) reads as Qt's own reader reads it. Masks
+// inside 52- and 56-byte headers, which that reader takes for others, read as they do after a
+// header it knows; a channel wider than 8 bits keeps its top 8.
+TEST(Pictures, BitmapsOfEveryKindReadAsQtsReaderReadsThem)
+{
+    const QString corpus = QStringLiteral(KESTROVA_SOURCE_DIR "/tests/fuzz/corpus/");
+    for (const char* name : {"bmp1.bmp", "bmp4.bmp", "bmp8.bmp", "bmp8-palette.bmp", "bmp16.bmp", "bmp16-565.bmp", "bmp24.bmp",
+                             "bmp24-v5.bmp", "bmp32.bmp", "bmp32-plain.bmp", "bmp32-fields.bmp", "bmp-topdown.bmp", "bmp-rle.bmp",
+                             "bmp4-rle.bmp", "bmp-core.bmp", "bmp-info64.bmp"}) {
+        const QString path = corpus + QLatin1String(name);
+        const QImage qt = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(qt.isNull()) << name;
+        EXPECT_EQ(LoadFromFile(path), qt) << name;
+    }
+    EXPECT_EQ(LoadFromFile(corpus + QStringLiteral("bmp-info52.bmp")), LoadFromFile(corpus + QStringLiteral("bmp16-565.bmp")));
+    EXPECT_EQ(LoadFromFile(corpus + QStringLiteral("bmp-info56.bmp")), LoadFromFile(corpus + QStringLiteral("bmp32-fields.bmp")));
+    EXPECT_EQ(LoadFromFile(corpus + QStringLiteral("bmp32-101010.bmp")).pixel(12, 6), qRgb(0x3B4 >> 2, 0x315 >> 2, 0x269 >> 2));
+}
+
+// Every pixel of a bitmap comes from its file, whatever its header claims: loads into memory
+// filled with zeros and with 0xFF give one picture; a 16-byte OS/2 header is read as one (Qt's
+// reader took it for a 12-byte one); an index beyond a short palette takes colour 0. Other
+// header sizes, pixels said to start inside the headers, masks or palette, and sizes whose product
+// overflows 64 bits (the corpus replay runs that one under UBSan) are refused.
+TEST(Pictures, EveryBitmapPixelComesFromItsFile)
+{
+    const QString corpus = QStringLiteral(KESTROVA_SOURCE_DIR "/tests/fuzz/corpus/");
+    for (const char* name : {"bmp-info16.bmp", "bmp-palette-short.bmp"})
+        EXPECT_EQ(Detail::LoadFromFile(corpus + QLatin1String(name), 0xFF), LoadFromFile(corpus + QLatin1String(name))) << name;
+    EXPECT_EQ(LoadFromFile(corpus + QStringLiteral("bmp-info16.bmp")), LoadFromFile(corpus + QStringLiteral("bmp4.bmp")));
+    const QImage shortPalette = LoadFromFile(corpus + QStringLiteral("bmp-palette-short.bmp"));  // 4 colours, index (x + y) % 8
+    EXPECT_EQ(shortPalette.pixel(5, 0), shortPalette.pixel(0, 0));
+    EXPECT_NE(shortPalette.pixel(3, 0), shortPalette.pixel(0, 0));
+    for (const char* name : {"bmp-info100.bmp", "bmp-offset-in-palette.bmp", "bmp-offset-in-masks.bmp", "bmp-rle-offset0.bmp",
+                             "bmp-offset-in-header.bmp", "bmp-header-past-offset.bmp", "bmp-claims-2147483647.bmp"})
+        EXPECT_EQ(MessageOf([&] { LoadFromFile(corpus + QLatin1String(name)); }), QStringLiteral("Bitmap image is not valid")) << name;
+}
+
 TEST(Pictures, PlainBitmapsOfEveryRowOrderAndDepthReadAsTheGeneralReaderReadsThem)
 {
     QTemporaryDir dir;

@@ -3,12 +3,12 @@
 #include "Pictures.h"
 
 #include "Exceptions.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -115,10 +115,20 @@ int DecodeJpeg(const QByteArray& bytes, QImage* image)
     return 0;
 }
 
+// Opens a picture file to read; a FIFO, a device or a folder is refused at once, never waited on.
+void OpenToRead(QFile& file, const QString& fileName)
+{
+    const int fd = SafeFile::OpenRegular(fileName);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    }
+}
+
 QImage LoadJpeg(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    QFile file;
+    OpenToRead(file, fileName);
     const QByteArray bytes = file.readAll();
     QImage image;
     if (const int code = DecodeJpeg(bytes, &image)) throw Exception(QStringLiteral("JPEG error #%1").arg(code));
@@ -406,13 +416,14 @@ QImage LoadFromFile(const QString& fileName, uchar fill)
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return LoadJpeg(fileName);
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    QFile file;
+    OpenToRead(file, fileName);
     const QByteArray head = file.read(BitmapHeadBytes);
     if (suffix == QLatin1String("bmp") || head.startsWith("BM")) return LoadBitmap(file, head, fill);
-    file.close();
+    if (!file.seek(0)) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
 
-    QImageReader reader(fileName);
+    // From the file opened, so what is read is the regular file checked.
+    QImageReader reader(&file, QFileInfo(fileName).suffix().toLatin1());
     const QSize claimed = reader.size();
     const bool fits = !claimed.isValid() || WithinAllocationLimit(quint64(claimed.width()), quint64(claimed.height()));
     const QImage image = fits ? reader.read() : QImage();
@@ -440,13 +451,12 @@ QByteArray BitmapBytes(const QImage& image)
 void SaveBitmap(const QImage& image, const QString& fileName)
 {
     const QByteArray bytes = BitmapBytes(image);
-    const bool encoded = !bytes.isEmpty();
-    // Unbuffered, so that a short write shows in write()'s count (a buffered QSaveFile would
-    // commit the cut file).
-    QSaveFile file(fileName);
-    if (!encoded || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    try {
+        if (bytes.isEmpty()) throw EInOutError(QStringLiteral("the picture cannot be encoded"));
+        SafeFile::WriteWhole(fileName, bytes.constData(), bytes.size());
+    } catch (const EInOutError&) {
         throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+    }
 }
 
 TColor PixelColor(const QImage& image, int x, int y)

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -158,6 +160,13 @@ TEST(Pictures, BitmapsLoadAndSaveAsBitmapsWhateverTheName)
     EXPECT_EQ(MessageUnderFileSizeLimit(4096, [&] { SaveBitmap(Blank(200, 200), bmp); }),
               QStringLiteral("Cannot create file \"%1\"").arg(bmp));
     EXPECT_EQ(TestSupport::ReadBytes(bmp), before);
+
+    // A FIFO or a device named as the picture is refused at once, never waited on or read without end.
+    const QString fifo = dir.path() + QStringLiteral("/fifo.bmp"), zero = dir.path() + QStringLiteral("/zero.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    EXPECT_EQ(ResultWithin(10, [&] { return MessageOf([&] { LoadFromFile(fifo); }) + MessageOf([&] { LoadFromFile(zero); }); }),
+              QStringLiteral("Cannot open file %1: not a regular fileCannot open file %2: not a regular file").arg(fifo, zero));
 }
 
 // A bitmap whose pixel data are cut short is refused as a bad bitmap, whatever its depth or

@@ -100,18 +100,27 @@ Dialogs::Answer AskAboutChangedFile(const QString& path)
 void Frame::WriteVersioned(const QString& path, const QByteArray& bytes, FileVersion* version)
 {
     if (version && !StillAsRead(path, *version)) throw EFileChanged(path);
-    const qint64 before = ClockNow();
-    Frame::WriteBytesAtomic(path, bytes.constData(), bytes.size());
-    if (!version) return;
+    FileVersion written;
+    written.Known = true;
+    written.ReadAt = ClockNow();
     LineHash hash;
     Frame::ForEachLine(bytes.constData(), bytes.size(), [&](const char* line, qsizetype size, qsizetype) {
         hash.Add(line, size);
         return true;
     });
-    version->Known = true;
-    version->ReadAt = before;
-    version->Stamp = TFileStamp::Of(path);
-    version->Hash = hash.Value();
+    written.Hash = hash.Value();
+    try {
+        Frame::WriteBytesAtomic(path, bytes.constData(), bytes.size());
+    } catch (const EInOutError&) {
+        // A step that failed after the new file stood (the folder's sync) leaves this window's own
+        // bytes there: the next save must not take them for another program's.
+        written.Stamp = TFileStamp::Of(path);
+        if (version && written.Stamp.Exists && StillAsRead(path, written)) *version = written;
+        throw;
+    }
+    if (!version) return;
+    written.Stamp = TFileStamp::Of(path);
+    *version = written;
 }
 
 namespace Frame {

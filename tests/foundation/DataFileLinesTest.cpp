@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace DataFiles;
@@ -104,6 +105,40 @@ TEST_F(DataFileLinesTest, FailedSyncKeepsTheFileAndWhatIsNoRegularFileIsRefusedA
     struct stat st {};
     EXPECT_TRUE(::lstat(QFile::encodeName(table).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     EXPECT_EQ(QFileInfo(measurements).symLinkTarget(), u"/dev/zero"_s);
+}
+
+TEST_F(DataFileLinesTest, AVersionTellsAnotherProgramsWriteFromTheWindowsOwn)
+{
+    Put(RegionsFile, "1;Алтай;;;;;;\r\n");
+    const QString table = DataPath(RegionsFile);
+    WithPlaceholder<TORegions> regions;
+    FileVersion version = LoadRegions(table, regions).Version;
+    // The window's own saves, one that failed at the folder's sync after its file stood
+    // included, are never taken for another program's.
+    regions.Items(1).Name = u"Горный Алтай"_s;
+    {
+        SystemCallFaults faults;
+        SafeFile::Calls().SyncFolder = SystemCallFaults::SyncFails;
+        EXPECT_THROW(SaveRegions(table, regions, &version), EInOutError);
+    }
+    EXPECT_NO_THROW(SaveRegions(table, regions, &version));
+    EXPECT_NO_THROW(SaveRegions(table, regions, &version));
+    // Another program's rewrite in place, of the same size and with the old modification time.
+    const QByteArray mine = TestSupport::ReadBytes(table);
+    QByteArray theirs = mine;
+    theirs.replace("1;", "2;");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(table).constData(), &st), 0);
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(theirs) == theirs.size());
+    file.close();
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(table).constData(), times, 0), 0);
+    EXPECT_THROW(SaveRegions(table, regions, &version), EFileChanged);
+    EXPECT_EQ(TestSupport::ReadBytes(table), theirs);
+    version.Known = false;  // the user's «Да»
+    EXPECT_NO_THROW(SaveRegions(table, regions, &version));
+    EXPECT_EQ(TestSupport::ReadBytes(table), mine);
 }
 
 TEST_F(DataFileLinesTest, DelimiterOfOtherLengthIsRefused)

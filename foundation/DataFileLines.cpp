@@ -35,8 +35,18 @@ QString DelimiterProblem(const QString& delimiter)
 }
 
 EFileChanged::EFileChanged(const QString& path)
-    : Exception(QStringLiteral("The file %1 was changed by another program").arg(path)), Path(path)
+    : Exception(QStringLiteral("The file %1 was changed by another program").arg(path))
 {
+}
+
+LineHash LineHash::Of(const char* data, qsizetype size)
+{
+    LineHash hash;
+    Frame::ForEachLine(data, size, [&hash](const char* line, qsizetype length, qsizetype) {
+        hash.Add(line, length);
+        return true;
+    });
+    return hash;
 }
 
 namespace {
@@ -103,12 +113,7 @@ void Frame::WriteVersioned(const QString& path, const QByteArray& bytes, FileVer
     FileVersion written;
     written.Known = true;
     written.ReadAt = ClockNow();
-    LineHash hash;
-    Frame::ForEachLine(bytes.constData(), bytes.size(), [&](const char* line, qsizetype size, qsizetype) {
-        hash.Add(line, size);
-        return true;
-    });
-    written.Hash = hash.Value();
+    written.Hash = LineHash::Of(bytes.constData(), bytes.size()).Value();
     try {
         Frame::WriteBytesAtomic(path, bytes.constData(), bytes.size());
     } catch (const EInOutError&) {
@@ -240,13 +245,19 @@ bool IsSkipped(QStringView line)
     return first == c.Delimiter || first == comment;
 }
 
-void WriteLinesAtomic(const QString& path, const QStringList& lines)
+QByteArray EncodedLines(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += AnsiCodec::Encode(line);
         bytes += "\r\n";
     }
+    return bytes;
+}
+
+void WriteLinesAtomic(const QString& path, const QStringList& lines)
+{
+    const QByteArray bytes = EncodedLines(lines);
     WriteBytesAtomic(path, bytes.constData(), bytes.size());
 }
 

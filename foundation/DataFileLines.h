@@ -63,6 +63,8 @@ public:
         h_ = qHashBits(line, size_t(size), h_ * 0x9E3779B97F4A7C15ull + quint64(size) + 1);
     }
     quint64 Value() const { return h_; }
+    // The hash of the lines of a buffer, split as the readers split them.
+    static LineHash Of(const char* data, qsizetype size);
 
 private:
     quint64 h_ = 0;
@@ -82,7 +84,6 @@ struct FileVersion {
 class EFileChanged : public Exception {
 public:
     explicit EFileChanged(const QString& path);
-    QString Path;
 };
 
 // The file's stamp now and the clock before it, the start of a version a reader then hashes.
@@ -95,24 +96,34 @@ bool StillAsRead(const QString& path, const FileVersion& version);
 // The question of a save whose file another program changed: write over («Да»), drop this
 // window's change and read the file afresh («Нет»), or do nothing now («Отмена»).
 Dialogs::Answer AskAboutChangedFile(const QString& path);
-enum class SaveOutcome { Saved, Dropped, Kept };
-// Runs save(version); when it finds the file changed elsewhere, asks: «Да» saves again without
-// the check, «Нет» gives Dropped (the caller reads the file afresh), «Отмена» Kept. Other errors
-// go to the caller.
+// How a window's save ended: written; dropped for the other program's file (the caller reads it
+// afresh); kept unsaved by the user's choice; kept unsaved by an error already shown.
+enum class SaveOutcome { Saved, Dropped, Kept, Failed };
+// The save of a window: save(version) runs; when it finds the file changed elsewhere, the user is
+// asked: «Да» saves again without the check, «Нет» gives Dropped, «Отмена» Kept. Any other error
+// is reported as a failed save (the old file is whole, the change stays unsaved): Failed.
+// A failed save: "ОШИБКА! " + message in the log (when it can be written), and the error box
+// "При сохранении данных произошла ошибка!" + line break + message.
+void ReportSaveError(const QString& message);
 template <class F>
 SaveOutcome SaveUnlessChangedElsewhere(const QString& path, FileVersion& version, F&& save)
 {
-    for (;;) {
-        try {
-            save(&version);
-            return SaveOutcome::Saved;
-        } catch (const EFileChanged&) {
+    try {
+        for (;;) {
+            try {
+                save(&version);
+                return SaveOutcome::Saved;
+            } catch (const EFileChanged&) {
+            }
+            switch (AskAboutChangedFile(path)) {
+            case Dialogs::Answer::Yes: version.Known = false; break;
+            case Dialogs::Answer::No: return SaveOutcome::Dropped;
+            case Dialogs::Answer::Cancel: return SaveOutcome::Kept;
+            }
         }
-        switch (AskAboutChangedFile(path)) {
-        case Dialogs::Answer::Yes: version.Known = false; break;
-        case Dialogs::Answer::No: return SaveOutcome::Dropped;
-        case Dialogs::Answer::Cancel: return SaveOutcome::Kept;
-        }
+    } catch (const std::exception& e) {
+        ReportSaveError(ExceptionMessage(e));
+        return SaveOutcome::Failed;
     }
 }
 
@@ -135,6 +146,9 @@ struct LoadResult {
 
 // True for the lines every reader skips: empty, starting with the delimiter or with "#".
 bool IsSkipped(QStringView line);
+// The lines in Windows-1251, each followed by CR LF; EConvertError when a line holds a character
+// that Windows-1251 cannot hold.
+QByteArray EncodedLines(const QStringList& lines);
 // Writes the lines (each followed by CR LF) to a temporary file and renames it over path.
 // Throws EInOutError (the file untouched) when anything fails; EConvertError when a line
 // holds a character that Windows-1251 cannot hold.
@@ -143,10 +157,6 @@ void WriteLinesAtomic(const QString& path, const QStringList& lines);
 // The key-field error path shared by the loaders: "ОШИБКА! " + message in the log, and the
 // error box "Ошибка доступа к файлу!" + line break + message.
 void ReportKeyFieldError(const QString& message);
-// A failed save: "ОШИБКА! " + message in the log (when it can be written), and the error box
-// "При сохранении данных произошла ошибка!" + line break + message.
-void ReportSaveError(const QString& message);
-
 // The frame of the layout units of this folder (their readers and writers use it; windows do not).
 namespace Frame {
 
@@ -347,12 +357,9 @@ template <class List, class LineOf>
 void SaveTable(const QString& path, const List& list, int first, LineOf&& lineOf, FileVersion* version = nullptr)
 {
     UsableLayout();
-    QByteArray bytes;
-    for (int i = first; i < list.Count(); ++i) {
-        bytes += AnsiCodec::Encode(lineOf(list.Items(i)));
-        bytes += "\r\n";
-    }
-    WriteVersioned(path, bytes, version);
+    QStringList lines;
+    for (int i = first; i < list.Count(); ++i) lines.append(lineOf(list.Items(i)));
+    WriteVersioned(path, EncodedLines(lines), version);
 }
 
 // The fields joined by the delimiter of the settings: a line of a data file. names gives each

@@ -181,13 +181,8 @@ void SaveMeasurements(const QString& path, int researchID, const TOResearches& l
     out.Append(tail.Data(), size_t(tail.Size()));
     WriteBytesAtomic(path, out.Data(), out.Size());
     if (!version) return;
-    LineHash written;
-    ForEachLine(tail.Data(), tail.Size(), [&](const char* line, qsizetype size, qsizetype) {
-        written.Add(line, size);
-        return true;
-    });
     version->Known = true;
-    version->Hash = written.Value();
+    version->Hash = LineHash::Of(tail.Data(), tail.Size()).Value();
 }
 
 QList<MeasurementTexts> FormatMeasurements(const TOResearches& list)

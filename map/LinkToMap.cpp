@@ -145,7 +145,7 @@ bool TfrmGraphForm1::FormClose()
     case Dialogs::Answer::Yes:
         if (ToolButton3Click()) return true;
         // A save that failed (its error box has said why) is no dead end: the points may go.
-        if (!saveFailed_ || !Dialogs::Confirm(QStringLiteral("Изменения привязки не сохранены. Закрыть окно без них?")))
+        if (lastSave_ != DataFiles::SaveOutcome::Failed || !Dialogs::Confirm(QStringLiteral("Изменения привязки не сохранены. Закрыть окно без них?")))
             return false;
         Points->Modified = false;
         return true;
@@ -313,23 +313,16 @@ void TfrmGraphForm1::ToolButton2Click()
 
 bool TfrmGraphForm1::ToolButton3Click()
 {
-    saveFailed_ = false;
+    lastSave_ = DataFiles::SaveOutcome::Kept;
     if (!editable_) return false;
-    saveFailed_ = true;
+    lastSave_ = DataFiles::SaveOutcome::Failed;
     if (!DataFiles::CheckDelimiter()) return false;
-    DataFiles::SaveOutcome outcome;
-    try {
-        outcome = DataFiles::SaveUnlessChangedElsewhere(linksPath_, linksVersion_, [this](DataFiles::FileVersion* version) {
-            DataFiles::SaveLinks(linksPath_, *Points, links_, version);
-        });
-    } catch (const std::exception& e) {
-        // The old file is intact and the points stay unsaved, so the next save tries again.
-        DataFiles::ReportSaveError(ExceptionMessage(e));
-        return false;
-    }
-    saveFailed_ = false;
-    if (outcome == DataFiles::SaveOutcome::Kept) return false;
-    if (outcome == DataFiles::SaveOutcome::Dropped) {
+    // A failure leaves the old file intact and the points unsaved, so the next save tries again.
+    lastSave_ = DataFiles::SaveUnlessChangedElsewhere(linksPath_, linksVersion_, [this](DataFiles::FileVersion* version) {
+        DataFiles::SaveLinks(linksPath_, *Points, links_, version);
+    });
+    if (lastSave_ == DataFiles::SaveOutcome::Kept || lastSave_ == DataFiles::SaveOutcome::Failed) return false;
+    if (lastSave_ == DataFiles::SaveOutcome::Dropped) {
         // The other program's points stand: the window shows them.
         ClearMap();
         Points->Clear();

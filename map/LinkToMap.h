@@ -81,7 +81,7 @@ private:
     DataFiles::LinksLayout links_;
     QString linksPath_;  // the links file read, the one the save writes
     DataFiles::FileVersion linksVersion_;  // what was read, or last written
-    bool saveFailed_ = false;  // the last save ended in an error (not by the user's choice)
+    DataFiles::SaveOutcome lastSave_ = DataFiles::SaveOutcome::Saved;
     // Fills kept inside the white areas of the map as loaded.
     TConfinedFill areas_;
     bool editable_ = false;

@@ -135,10 +135,6 @@ QImage LoadJpeg(const QString& fileName)
     return image;
 }
 
-}  // namespace
-
-namespace {
-
 quint32 Le32(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 quint16 Le16(const uchar* p) { return quint16(p[0] | p[1] << 8); }
 
@@ -175,6 +171,8 @@ struct BitmapHeader {
     Channel red, green, blue;  // 16 and 32 bits a pixel
     QRgb palette[256] = {};    // an index beyond the file's palette takes its colour 0
     qint64 stride = 0;         // bytes of an uncompressed row, padded to four
+
+    bool RunLength() const { return coding == BitmapCoding::Rle8 || coding == BitmapCoding::Rle4; }
 };
 
 // Reads the headers from the file's first bytes (`head`: at most BitmapHeadBytes of them).
@@ -274,8 +272,7 @@ bool ReadBitmapHeader(const QByteArray& head, qint64 fileSize, BitmapHeader& h)
     }
 
     h.stride = (width * bits + 31) / 32 * 4;
-    const bool runs = h.coding == BitmapCoding::Rle8 || h.coding == BitmapCoding::Rle4;
-    return runs || h.stride <= (fileSize - h.pixelOffset) / height;
+    return h.RunLength() || h.stride <= (fileSize - h.pixelOffset) / height;
 }
 
 // One uncompressed row of the file as pixels.
@@ -400,8 +397,7 @@ QImage LoadBitmap(QFile& file, const QByteArray& head, uchar fill)
     QImage image;
     if (ReadBitmapHeader(head, file.size(), h)) image = NewPicture(h.width, h.height, fill);
     if (!image.isNull()) {
-        const bool runs = h.coding == BitmapCoding::Rle8 || h.coding == BitmapCoding::Rle4;
-        if (!(runs ? DecodeRuns(file, h, image) : DecodeRows(file, h, image))) image = QImage();
+        if (!(h.RunLength() ? DecodeRuns(file, h, image) : DecodeRows(file, h, image))) image = QImage();
     }
     if (image.isNull()) throw Exception(QStringLiteral("Bitmap image is not valid"));
     return image;

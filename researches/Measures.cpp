@@ -290,17 +290,12 @@ bool TfrmEditStUnit41::SaveRecs()
 {
     if (!loadedWhole_ || !DataFiles::CheckDelimiter()) return false;
     const int level = Level(), kind = Kind();
-    DataFiles::SaveOutcome outcome;
-    try {
-        outcome = DataFiles::SaveUnlessChangedElsewhere(path_, version_, [this](DataFiles::FileVersion* version) {
+    // A failure leaves the old file as it was and the list modified, so OK can try again.
+    const DataFiles::SaveOutcome outcome =
+        DataFiles::SaveUnlessChangedElsewhere(path_, version_, [this](DataFiles::FileVersion* version) {
             DataFiles::SaveMeasurements(path_, ResearchID, *MesList, version);
         });
-    } catch (const std::exception& e) {
-        // The old file is as it was and the list stays modified, so OK can try again.
-        DataFiles::ReportSaveError(ExceptionMessage(e));
-        return false;
-    }
-    if (outcome == DataFiles::SaveOutcome::Kept) return false;
+    if (outcome == DataFiles::SaveOutcome::Kept || outcome == DataFiles::SaveOutcome::Failed) return false;
     if (outcome == DataFiles::SaveOutcome::Dropped) {
         // The other program's lines stand; the window shows them and stays open.
         delete MesList;

@@ -278,24 +278,17 @@ void TTableForm::SetEditControls(bool hasRecords)
 
 bool TTableForm::SaveRecs()
 {
-    saveFailed_ = false;
+    lastSave_ = DataFiles::SaveOutcome::Kept;
     if (!loadedWhole_) return false;
-    saveFailed_ = true;
+    lastSave_ = DataFiles::SaveOutcome::Failed;
     if (!DataFiles::CheckDelimiter()) return false;
-    DataFiles::SaveOutcome outcome;
-    try {
-        outcome = DataFiles::SaveUnlessChangedElsewhere(
-            path_, version_, [this](DataFiles::FileVersion* version) { SaveRecords(path_, version); });
-    } catch (const std::exception& e) {
-        // The old file is intact and the list stays modified, so the next save tries again.
-        DataFiles::ReportSaveError(ExceptionMessage(e));
-        return false;
-    }
-    saveFailed_ = false;
-    if (outcome == DataFiles::SaveOutcome::Kept) return false;
+    // A failure leaves the old file intact and the list modified, so the next save tries again.
+    lastSave_ = DataFiles::SaveUnlessChangedElsewhere(
+        path_, version_, [this](DataFiles::FileVersion* version) { SaveRecords(path_, version); });
+    if (lastSave_ == DataFiles::SaveOutcome::Kept || lastSave_ == DataFiles::SaveOutcome::Failed) return false;
     SetListModified(false);
     // The other program's file stands: the window shows it.
-    if (outcome == DataFiles::SaveOutcome::Dropped) ReadAfresh();
+    if (lastSave_ == DataFiles::SaveOutcome::Dropped) ReadAfresh();
     return true;
 }
 
@@ -392,7 +385,7 @@ bool TTableForm::FormClose()
     // A change that could not be saved is not lost unasked: the error box has said why, and the
     // user chooses between leaving without it and keeping the window open to try again.
     if (!SaveHeld()) {
-        if (!saveFailed_) return false;
+        if (lastSave_ != DataFiles::SaveOutcome::Failed) return false;
         if (!Dialogs::Confirm(QStringLiteral("Изменения окна «%1» не сохранены. Закрыть окно без них?").arg(windowTitle())))
             return false;
         SetListModified(false);  // dropped: nothing tries to save it on the way out
@@ -433,8 +426,9 @@ bool TTableForm::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 void TTableForm::Reload()
 {
     // A change whose save failed is not dropped unasked: it is saved first, and while that
-    // fails (the error box says why) the window keeps it.
-    if (!SaveHeld()) return;
+    // fails (the error box says why) the window keeps it. A change dropped for another program's
+    // file has read that file already.
+    if (ListModified() && (!SaveRecs() || lastSave_ == DataFiles::SaveOutcome::Dropped)) return;
     ReadAfresh();
 }
 

@@ -183,7 +183,7 @@ private:
     QString path_;    // the data file the last load read
     DataFiles::FileVersion version_;  // what it read, or last wrote
     bool loadedWhole_ = true;
-    bool saveFailed_ = false;  // the last save ended in an error (not by the user's choice)
+    DataFiles::SaveOutcome lastSave_ = DataFiles::SaveOutcome::Saved;
     const QEvent* previewEvent_ = nullptr;
     QPointer<QWidget> previewTarget_;
 };
